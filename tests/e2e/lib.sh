@@ -1,0 +1,179 @@
+# Helpers for driving the real window program on a private X server: a virtual
+# screen (Xvfb) with a small window manager (openbox) for the checks that need
+# one (minimising, maximising, the close command), xdotool for the mouse and
+# keyboard, xclip to read a field through the clipboard.
+#
+# Every wait is a bounded poll, so a broken program fails the test instead of
+# hanging it. Sourced by the test scripts; expects BILAN (the program) and
+# FORM_DEFINITION (the main window's definition, for control positions).
+
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() { echo "-- $*"; }
+
+# A window property as text; empty when it is missing. (Piping xprop into
+# "grep -q" would let pipefail see xprop die of SIGPIPE.)
+prop() { xprop -id "$1" "$2" 2>/dev/null || true; }
+
+# Whether property $2 of window $1 contains the text $3.
+has_prop() { [[ "$(prop "$1" "$2")" == *"$3"* ]]; }
+
+# Whether window $1 has the X input focus and is the active window.
+has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+pids_to_stop=()
+work_dir=$(mktemp -d)
+
+cleanup() {
+  local pid
+  for pid in "${pids_to_stop[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids_to_stop[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work_dir"
+}
+trap cleanup EXIT
+
+# Polls `condition` (a command) every 0.1 s for at most $1 seconds.
+wait_for() {
+  local limit=$1
+  shift
+  local tries=$((limit * 10))
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# Starts Xvfb on a display number that the server itself picks free (so that
+# tests running at the same time never share one), and openbox on it.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work_dir/display" >"$work_dir/xvfb.log" 2>&1 &
+  pids_to_stop+=("$!")
+  wait_for 10 grep -q '[0-9]' "$work_dir/display" || fail "no X server could be started: $(cat "$work_dir/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work_dir/display")"
+  wait_for 10 xdpyinfo || fail "the X server on $DISPLAY does not answer"
+  openbox --sm-disable >"$work_dir/openbox.log" 2>&1 &
+  pids_to_stop+=("$!")
+  # openbox owns the window manager selection once it runs.
+  wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "the window manager did not start: $(cat "$work_dir/openbox.log")"
+  note "display $DISPLAY with openbox"
+}
+
+# Starts the program (arguments passed on) in the French locale; sets
+# program_pid.
+start_program() {
+  local program=${PROGRAM:-$BILAN}
+  LC_ALL=fr_FR.UTF-8 "$program" "$@" >"$work_dir/program.out" 2>&1 &
+  program_pid=$!
+}
+
+# The id of the one visible window whose name is exactly $1, within $2 s.
+find_window() {
+  local name=$1 limit=${2:-10} id
+  local tries=$((limit * 10))
+  while [ "$tries" -gt 0 ]; do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    tries=$((tries - 1))
+    sleep 0.1
+  done
+  return 1
+}
+
+no_visible_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# Waits until window $1 stands still (openbox animates minimising and
+# restoring), for at most $2 seconds.
+wait_settled() {
+  local window=$1 limit=${2:-5} before="" now
+  local tries=$((limit * 10))
+  while [ "$tries" -gt 0 ]; do
+    now=$(xdotool getwindowgeometry "$window" 2>/dev/null | tr '\n' ' ')
+    [ -n "$now" ] && [ "$now" = "$before" ] && return 0
+    before=$now
+    tries=$((tries - 1))
+    sleep 0.2
+  done
+  return 1
+}
+
+# The main window, present in any state (a minimised one is not visible).
+find_any_window() {
+  local name=$1 limit=${2:-10}
+  wait_for "$limit" sh -c "xdotool search --name '^${name}\$' | head -n 1 | grep -q ." || return 1
+  xdotool search --name "^${name}\$" | head -n 1
+}
+
+# Left, top, width and height of a control, read from the window definition.
+control_rect() {
+  awk -v name="$1" '
+    /^\[/ { inside = ($2 == name "]") }
+    inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
+    inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3 }
+    END { if (w == "") exit 1; print l, t, w, h }' "$FORM_DEFINITION"
+}
+
+# Clicks the middle of a control of window $1.
+click_control() {
+  local window=$1 control=$2 l t w h
+  read -r l t w h < <(control_rect "$control") || fail "no control $control in the definition"
+  xdotool mousemove --window "$window" $((l + w / 2)) $((t + h / 2)) click 1
+}
+
+# Replaces the text of a field by typing.
+type_into() {
+  local window=$1 control=$2 text=$3
+  click_control "$window" "$control"
+  xdotool key ctrl+a BackSpace
+  [ -z "$text" ] || xdotool type --delay 20 -- "$text"
+}
+
+# The text of a field: select all, copy, read the clipboard. A marker put in
+# the clipboard first tells "not copied yet" from any text; the helper that
+# serves it starts in the background, so its ownership is awaited.
+read_field() {
+  local window=$1 control=$2 marker="--pas-encore-copie-$RANDOM--"
+  printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1
+  wait_for 5 sh -c "[ \"\$(xclip -selection clipboard -o 2>/dev/null)\" = '$marker' ]" ||
+    fail "the clipboard cannot be used"
+  click_control "$window" "$control"
+  xdotool key ctrl+a ctrl+c
+  local tries=50 text=$marker
+  while [ "$text" = "$marker" ] && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    text=$(xclip -selection clipboard -o 2>/dev/null || true)
+    tries=$((tries - 1))
+  done
+  [ "$text" = "$marker" ] && text=""
+  printf '%s' "$text"
+}
+
+expect_field() {
+  local window=$1 control=$2 expected=$3 actual
+  actual=$(read_field "$window" "$control")
+  [ "$actual" = "$expected" ] || fail "$control reads '$actual', expected '$expected'"
+  note "$control = $actual"
+}
+
+# Waits for the program to end within $1 s and checks its exit status.
+expect_exit() {
+  local limit=$1 expected=$2 status
+  wait_for "$limit" sh -c "! kill -0 $program_pid" || fail "the program did not end within ${limit} s"
+  set +e
+  wait "$program_pid"
+  status=$?
+  set -e
+  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+  note "exit status $status"
+}
