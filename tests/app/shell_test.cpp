@@ -2,13 +2,20 @@
 // boxes, the following of locale changes, and the program frame with its
 // exit statuses, start show commands and session end.
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -206,46 +213,85 @@ class ShellTest : public QObject {
              text);
   }
 
+  // Every row names the platforms Qt itself would try, in its order.
   void missingDisplay_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("reason");
     const QString unset = "<unset>";
-    QTest::newRow("no platform, no DISPLAY")
-        << unset << unset << unset << "la variable DISPLAY n'est pas d\u00e9finie";
-    QTest::newRow("xcb, empty DISPLAY")
-        << "xcb"
-        << "" << unset << "la variable DISPLAY n'est pas d\u00e9finie";
-    QTest::newRow("xcb with arguments")
-        << "xcb:nograb" << unset << unset << "la variable DISPLAY n'est pas d\u00e9finie";
+    const QString nobody = "/nonexistent/bilan-test-socket";
+    const QString no_x = "X11 : la variable DISPLAY n'est pas d\u00e9finie";
+    const QString no_wayland =
+        "Wayland : aucun serveur n'\u00e9coute sur \u00ab /nonexistent/bilan-test-socket \u00bb";
+    QTest::newRow("nothing set") << unset << unset << unset << unset << no_x;
+    QTest::newRow("xcb, empty DISPLAY") << "xcb"
+                                        << "" << nobody << unset << no_x;
+    QTest::newRow("xcb with arguments") << "xcb:nograb" << unset << unset << unset << no_x;
     QTest::newRow("nobody on the display")
-        << unset << ":987" << unset << "impossible d'ouvrir l'affichage \u00ab :987 \u00bb";
-    QTest::newRow("offscreen") << "offscreen" << unset << unset << "";
-    QTest::newRow("fallback to offscreen") << "xcb;offscreen" << unset << unset << "";
-    QTest::newRow("wayland without a server")
-        << "wayland" << unset << unset
-        << "aucun serveur Wayland n'\u00e9coute sur \u00ab /nonexistent/bilan-test-socket \u00bb";
-    QTest::newRow("wayland session, nothing reachable")
-        << unset << unset << "wayland"
-        << "aucun serveur Wayland n'\u00e9coute sur \u00ab /nonexistent/bilan-test-socket \u00bb";
+        << unset << ":987" << unset << unset
+        << "X11 : impossible d'ouvrir l'affichage \u00ab :987 \u00bb";
+    QTest::newRow("offscreen") << "offscreen" << unset << unset << unset << "";
+    QTest::newRow("fallback to offscreen") << "xcb;offscreen" << unset << unset << unset << "";
+    QTest::newRow("wayland asked, no server")
+        << "wayland" << unset << nobody << unset << no_wayland;
+    QTest::newRow("wayland-egl asked, no server")
+        << "wayland-egl:arg" << unset << nobody << unset << no_wayland;
+    QTest::newRow("WAYLAND_DISPLAY alone is tried first")
+        << unset << unset << nobody << unset << no_wayland + " ; " + no_x;
+    QTest::newRow("WAYLAND_DISPLAY wins over an X11 session")
+        << unset << unset << nobody << "x11" << no_wayland + " ; " + no_x;
+    QTest::newRow("wayland session without WAYLAND_DISPLAY")
+        << unset << unset << unset << "wayland"
+        << "Wayland : aucun serveur n'\u00e9coute sur \u00ab /nonexistent/bilan-runtime/wayland-0 "
+           "\u00bb ; " +
+               no_x;
+    QTest::newRow("only separators") << ";" << unset << unset << unset
+                                     << "la variable QT_QPA_PLATFORM ne nomme aucune plateforme";
   }
   void missingDisplay() {
     QFETCH(QString, platform);
     QFETCH(QString, display);
+    QFETCH(QString, wayland);
     QFETCH(QString, session);
     QFETCH(QString, reason);
     const auto value = [](const QString& v) -> std::optional<std::string> {
       if (v == "<unset>") return std::nullopt;
       return v.toStdString();
     };
-    const auto p = value(platform), d = value(display), s = value(session);
+    const auto p = value(platform), d = value(display), w = value(wayland), s = value(session);
     ScopedEnv qpa("QT_QPA_PLATFORM", p ? p->c_str() : nullptr);
     ScopedEnv x("DISPLAY", d ? d->c_str() : nullptr);
-    ScopedEnv w("WAYLAND_DISPLAY", "/nonexistent/bilan-test-socket");
+    ScopedEnv wl("WAYLAND_DISPLAY", w ? w->c_str() : nullptr);
+    ScopedEnv socket("WAYLAND_SOCKET", nullptr);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "/nonexistent/bilan-runtime");
     ScopedEnv t("XDG_SESSION_TYPE", s ? s->c_str() : nullptr);
     const std::optional<std::string> missing = bilan::MissingDisplayReason();
     QCOMPARE(QString::fromStdString(missing.value_or("")), reason);
+  }
+
+  // A socket file whose compositor has ended is not a display: Qt would fail
+  // to connect there and abort.
+  void staleWaylandSocket() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath("wayland-test"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size() + 1);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(::listen(fd, 4), 0);
+    ScopedEnv qpa("QT_QPA_PLATFORM", "wayland");
+    ScopedEnv wl("WAYLAND_DISPLAY", path.constData());
+    ScopedEnv socket("WAYLAND_SOCKET", nullptr);
+    QVERIFY(!bilan::MissingDisplayReason().has_value());
+    ::close(fd);
+    QVERIFY(QFileInfo::exists(QFile::decodeName(path)));
+    QCOMPARE(
+        QString::fromStdString(bilan::MissingDisplayReason().value_or("")),
+        "Wayland : aucun serveur n'\u00e9coute sur \u00ab " + QFile::decodeName(path) + " \u00bb");
   }
 };
 

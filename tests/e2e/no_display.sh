@@ -22,11 +22,11 @@ expect() {
 }
 
 run env -u DISPLAY
-expect "no DISPLAY" "bilan : aucun affichage graphique n'est disponible (la variable DISPLAY n'est pas définie)."
+expect "no DISPLAY" "bilan : aucun affichage graphique n'est disponible (X11 : la variable DISPLAY n'est pas définie)."
 
 # A display number that nothing serves.
 n=173
 while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
 run env DISPLAY=":$n"
-expect "display :$n unserved" "bilan : aucun affichage graphique n'est disponible (impossible d'ouvrir l'affichage « :$n »)."
+expect "display :$n unserved" "bilan : aucun affichage graphique n'est disponible (X11 : impossible d'ouvrir l'affichage « :$n »)."
 echo "PASS"
