@@ -11,10 +11,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "app/command_line.h"
 #include "app/display_probe.h"
 #include "app/session_end.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/toolkit_translation.h"
 #include "platform/runtime/errors.h"
 
 namespace bilan {
@@ -53,6 +55,10 @@ int RunApplication(int argc, char** argv, const std::function<void()>& steps) {
 
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (const auto information = InformationRequested(arguments, module.toStdString())) {
+    std::fputs(information->c_str(), stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+  }
 
   // Qt would read its own options (-platform, -reverse, -style...) from the
   // command line; the program reads none, so Qt is given only the name.
@@ -66,6 +72,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& steps) {
       return 1;
     }
     qt = std::make_unique<QApplication>(qt_argc, qt_argv);
+    InstallToolkitTranslation(*qt);
   }
 
   TApplication application(TitleFromProgramFile(program), LoadApplicationIcon(kMainIconResource),

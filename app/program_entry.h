@@ -16,8 +16,11 @@ namespace bilan {
 // Returns the exit status: 0 after a normal end of the run, 1 without a
 // display (after a French line on standard error) or after an error outside
 // the event loop (after its box is closed). Reads from the command line only
-// the start show command (see ShowCommandFromArguments). Uses the existing
-// QApplication when there is one.
+// "--help" and "--version" (answered on standard output with status 0, before
+// any display is needed) and the start show command (see
+// ShowCommandFromArguments). Loads Qt's own translations for the user's
+// locale into the QApplication it creates; uses the existing QApplication
+// when there is one.
 int RunApplication(int argc, char** argv, const std::function<void()>& steps);
 
 }  // namespace bilan
