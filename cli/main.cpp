@@ -4,7 +4,10 @@
 // written, and reports a failure on standard error like the window's error box.
 //
 // Exit status: 0 after the four results, 1 after an error, 2 for a wrong
-// number of arguments.
+// number of arguments. "--help" and "--version" alone answer on standard
+// output with status 0.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +31,14 @@ constexpr char kUsage[] =
     "\u00e9crites\n"
     "avec le s\u00e9parateur d\u00e9cimal de la langue de l'utilisateur.\n";
 
+constexpr char kOptions[] =
+    "\n"
+    "Options :\n"
+    "  --help     affiche cette aide et quitte\n"
+    "  --version  affiche la version et quitte\n";
+
+constexpr char kVersion[] = "bilan-calcul " BILAN_VERSION "\n";
+
 // Thrown when standard output cannot take a result line.
 class OutputError : public bilan::Exception {
  public:
@@ -45,8 +56,72 @@ class ResultLine : public bilan::TextInMemory {
   }
 };
 
+// The length of the well-formed UTF-8 sequence at the start of `text` (no
+// overlong forms, surrogates or code points past U+10FFFF), 0 if there is none.
+size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+// The text as a terminal may show it: control characters (C0, DEL, and the
+// C1 range U+0080 to U+009F, which some terminals obey too) and bytes that
+// are not well-formed UTF-8 become \xHH, so that a quoted argument cannot
+// drive the terminal. The program's own texts are printable UTF-8 and pass
+// unchanged, so only what the message quotes is touched.
+std::string ForTerminal(std::string_view text) {
+  std::string shown;
+  const auto escape = [&shown](unsigned char byte) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    shown += "\\x";
+    shown += kDigits[byte >> 4];
+    shown += kDigits[byte & 0xF];
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t length = Utf8SequenceLength(text.substr(i));
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const bool control =
+        (length == 1 && (lead < 0x20 || lead == 0x7F)) ||
+        (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    if (length == 0) {
+      escape(lead);
+      ++i;
+    } else if (control) {
+      for (size_t k = 0; k < length; ++k) escape(static_cast<unsigned char>(text[i + k]));
+      i += length;
+    } else {
+      shown.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return shown;
+}
+
 void PrintError(std::string_view message) {
-  const std::string shown = bilan::WithClosingPeriod(message) + '\n';
+  std::string shown = bilan::WithClosingPeriod(message);
+  // A file or a pipe gets the bytes exactly, for scripts to compare.
+  if (isatty(STDERR_FILENO) == 1) shown = ForTerminal(shown);
+  shown += '\n';
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);
 }
@@ -54,6 +129,16 @@ void PrintError(std::string_view message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 &&
+      (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "--version")) {
+    if (std::string_view(argv[1]) == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kOptions, stdout);
+    } else {
+      std::fputs(kVersion, stdout);
+    }
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+  }
   if (argc != 3) {
     std::fputs(kUsage, stderr);
     return 2;

@@ -40,6 +40,24 @@ TEST(BilanCalculUsage, WrongArgumentCount) {
   }
 }
 
+// The two questions every program answers: on standard output, status 0.
+TEST(BilanCalculUsage, HelpAndVersion) {
+  const ProgramRun help = RunProgram(kProgram, {"--help"}, {kFrench});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("Usage : bilan-calcul PRODUCTION CONSOMMATION\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("  --version  affiche la version et quitte\n"), std::string::npos)
+      << help.out;
+  const ProgramRun version = RunProgram(kProgram, {"--version"}, {});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.out, "bilan-calcul " BILAN_VERSION "\n");
+  // With a second argument it is a calculation like any other.
+  const ProgramRun calculation = RunProgram(kProgram, {"--help", "1"}, {kFrench});
+  EXPECT_EQ(calculation.exit_status, 1);
+  EXPECT_EQ(calculation.err, "'--help" + kNotANumber);
+}
+
 struct Row {
   std::string locale;
   std::string production;
@@ -136,6 +154,41 @@ TEST(BilanCalculRuns, MultiByteRadixLocale) {
             "5" +
                 kNotANumber);
   std::filesystem::remove_all(dir);
+}
+
+// A rejected argument is quoted. On a terminal (here a pseudo-terminal made by
+// script, which also turns "\n" into "\r\n"), control characters and bytes
+// that are not UTF-8 are shown escaped, so an argument cannot drive the
+// terminal; through a pipe the bytes are exact.
+TEST(BilanCalculRuns, QuotedTextOnATerminal) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\x1b]0;titre\x07\x1b[31mrouge", "\\x1b]0;titre\\x07\\x1b[31mrouge"},
+      {"12\t", "12\\x09"},
+      {"\x7f\x01", "\\x7f\\x01"},
+      // C1 controls (U+009B is CSI) and malformed UTF-8: a lone continuation
+      // byte, a cut sequence, an overlong form, a surrogate, 0xFF.
+      {"a\xC2\x9B"
+       "2J",
+       "a\\xc2\\x9b2J"},
+      {"\x80\xE2\x82", "\\x80\\xe2\\x82"},
+      {"\xC0\xAF\xED\xA0\x80\xFF", "\\xc0\\xaf\\xed\\xa0\\x80\\xff"},
+      // Printable UTF-8 stays as it is.
+      {"1\xC3\xA9\xC2\xA0\xE2\x82\xAC\xF0\x9F\x94\x8B",
+       "1\xC3\xA9\xC2\xA0\xE2\x82\xAC\xF0\x9F\x94\x8B"},
+  };
+  for (const auto& [argument, shown] : cases) {
+    const ProgramRun terminal =
+        RunProgram("/usr/bin/script", {"-qec", kProgram + " \"$ARGUMENT\" 1", "/dev/null"},
+                   {kFrench, "SHELL=/bin/sh", "ARGUMENT=" + argument});
+    EXPECT_EQ(terminal.exit_status, 1) << shown;
+    std::string expected = "'" + shown + kNotANumber;
+    expected.insert(expected.size() - 1, "\r");
+    EXPECT_EQ(terminal.out, expected);
+
+    const ProgramRun pipe = Calcul({kFrench}, argument, "1");
+    EXPECT_EQ(pipe.exit_status, 1);
+    EXPECT_EQ(pipe.err, "'" + argument + kNotANumber);
+  }
 }
 
 // An argument as long as the system allows is quoted whole.
