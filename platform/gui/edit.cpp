@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <limits>
 
 #include "platform/gui/form.h"
 #include "platform/gui/screen.h"
@@ -20,6 +21,10 @@ TEdit::TEdit(TForm& owner) : QLineEdit(&owner), owner_(owner) {
   setFrame(true);
   setTextMargins(0, 0, 0, 0);
   setAttribute(Qt::WA_MacShowFocusRect, false);
+  // Qt's own limit (32,767 by default) would cut text that the program writes
+  // as well as what the user types: it is set as high as Qt takes, and the
+  // field's MaxLength is applied by the input path alone.
+  QLineEdit::setMaxLength(std::numeric_limits<int>::max());
   ApplyColors();
   QLineEdit::setFont(font_.ToQFont());
   ApplyReadingDirection();

@@ -647,6 +647,12 @@ class FocusFormTest : public QObject {
     QTest::newRow("at the caret of a full field, refused") << "Edit3" << "1234567890" << 10 << 0 << "x" << "1234567890";
     QTest::newRow("fits whole") << "Edit1" << "12" << 2 << 0 << ",5" << "12,5";
     QTest::newRow("Edit5 unlimited") << "Edit5" << "0,0" << 0 << 3 << "123456789012345" << "123456789012345";
+    // Past Qt's own default limit of 32,767 characters.
+    const QString digits40k(40000, '4'), digits100k(100000, '5'), megabyte(1 << 20, '6');
+    QTest::newRow("Edit4 takes 40,000") << "Edit4" << "0,0" << 0 << 3 << digits40k << digits40k;
+    QTest::newRow("Edit5 takes 100,000") << "Edit5" << "0,0" << 0 << 3 << digits100k << digits100k;
+    QTest::newRow("Edit6 takes a megabyte") << "Edit6" << "0,0" << 0 << 3 << megabyte << megabyte;
+    QTest::newRow("Edit1 keeps 10 of a megabyte") << "Edit1" << "" << 0 << 0 << megabyte << QString(10, '6');
     // clang-format on
   }
 
@@ -664,7 +670,8 @@ class FocusFormTest : public QObject {
     edit.setSelection(selectionStart, selectionLength);
     QGuiApplication::clipboard()->setText(clipboard);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit.text(), after);
+    QCOMPARE(edit.text().size(), after.size());
+    QVERIFY(edit.text() == after);
     QCOMPARE(w_->witness.presses, 0);
   }
 
@@ -738,6 +745,12 @@ class FocusFormTest : public QObject {
     QCOMPARE(edit.Text(), result);
     QCOMPARE(edit.text().size(), 13);
     QCOMPARE(edit.cursorPosition(), 0);
+    // Nor by Qt's own maximum length, 32,767 characters unless told otherwise.
+    const std::string megabyte(1 << 20, '7');
+    for (const char* name : {"Edit1", "Edit3", "Edit6"}) {
+      w_->Edit(name).SetText(megabyte);
+      QCOMPARE(w_->Edit(name).Text().size(), megabyte.size());
+    }
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QtTest>
+#include <limits>
 #include <optional>
 
 #include "platform/gui/embedded_faces.h"
@@ -263,7 +264,8 @@ void Form1Test::fieldColoursAndInitialTexts() {
   QVERIFY(edit != nullptr);
   QCOMPARE(edit->text(), text);
   QCOMPARE(edit->MaxLength(), max_length);
-  QCOMPARE(edit->maxLength(), 32767);  // Qt's own limit would cut program-written text
+  // Qt's own limit would cut program-written text: it is as high as Qt takes.
+  QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
   const QRect inside = edit->geometry().adjusted(4, 4, -4, -4);
   // The right end of the inside holds no text: the background colour.
   QCOMPARE(QColor(shot_.pixel(inside.right(), inside.center().y())).name(),
