@@ -1,6 +1,7 @@
 #include "platform/gui/button.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 
 #include "platform/gui/error_display.h"
 #include "platform/gui/form.h"
@@ -17,6 +18,7 @@ TButton::TButton(TForm& owner) : QPushButton(&owner), owner_(owner) {
   QPushButton::setFont(font_.ToQFont());
   ApplyColors();
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+  owner.installEventFilter(this);
   owner.AddControl(*this);
 }
 
@@ -47,9 +49,20 @@ void TButton::changeEvent(QEvent* event) {
   QPushButton::changeEvent(event);
 }
 
+// Qt sends ApplicationPaletteChange to top-level windows only, and a child
+// whose palette is set in full sees no change from its parent: the system
+// colours are resolved again when the owner hears of the new scheme.
+bool TButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &owner_ && event->type() == QEvent::ApplicationPaletteChange) ApplyColors();
+  return QPushButton::eventFilter(watched, event);
+}
+
 void TButton::ApplyColors() {
+  // The face is the scheme's own button colour, from the application palette.
   QPalette colors = palette();
-  colors.setColor(QPalette::ButtonText, font_.Color.Resolve());
+  colors.setColor(
+      QPalette::ButtonText,
+      LegibleTextColor(font_.Color, QGuiApplication::palette().color(QPalette::Button)));
   setPalette(colors);
 }
 

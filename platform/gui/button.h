@@ -39,6 +39,8 @@ class TButton : public QPushButton, public TWinControl {
  protected:
   void ScaleFont(int m, int d, int ppi) override;
   void changeEvent(QEvent* event) override;
+  // A new colour scheme reaches only the top-level window, the owner.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Keyboard activation and the arrows (button_keys.cpp): Enter without
   // Shift, Ctrl or Alt clicks at once, on every repeat; the arrows move the

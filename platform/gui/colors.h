@@ -40,4 +40,17 @@ std::optional<TColor> ColorByName(std::string_view name);
 // The fixed value that stands for the desktop colour, which Qt's palette lacks.
 inline constexpr QRgb kDesktopColor = 0xFF3A6EA5;
 
+// The contrast ratio of two colours, from 1 (the same) to 21 (black and
+// white): (L1 + 0.05) / (L2 + 0.05) with L the relative luminance of sRGB.
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The least contrast a text keeps against what lies behind it.
+inline constexpr double kLeastTextContrast = 3.0;
+
+// The colour to draw the text colour `text` in on `behind`: `text` resolved,
+// unless it is a system colour that the user's scheme makes nearly invisible
+// there (below kLeastTextContrast); then black or white, whichever stands out
+// more. Fixed colours are drawn as they are.
+QColor LegibleTextColor(const TColor& text, const QColor& behind);
+
 }  // namespace bilan::gui

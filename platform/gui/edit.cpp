@@ -28,6 +28,7 @@ TEdit::TEdit(TForm& owner) : QLineEdit(&owner), owner_(owner) {
   ApplyColors();
   QLineEdit::setFont(font_.ToQFont());
   ApplyReadingDirection();
+  owner.installEventFilter(this);
   owner.AddControl(*this);
 }
 
@@ -77,14 +78,24 @@ void TEdit::changeEvent(QEvent* event) {
   QLineEdit::changeEvent(event);
 }
 
+// Qt sends ApplicationPaletteChange to top-level windows only, and a child
+// whose palette is set in full sees no change from its parent: the system
+// colours are resolved again when the owner hears of the new scheme.
+bool TEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &owner_ && event->type() == QEvent::ApplicationPaletteChange) ApplyColors();
+  return QLineEdit::eventFilter(watched, event);
+}
+
 void TEdit::ApplyColors() {
   QPalette colors = palette();
-  colors.setColor(QPalette::Base, color_.Resolve());
-  colors.setColor(QPalette::Text, font_.Color.Resolve());
+  const QColor background = color_.Resolve();
+  const QColor text = LegibleTextColor(font_.Color, background);
+  colors.setColor(QPalette::Base, background);
+  colors.setColor(QPalette::Text, text);
   // The selection shows only while the field has the focus; while the window
   // is inactive it is kept but drawn as plain text.
-  colors.setColor(QPalette::Inactive, QPalette::Highlight, color_.Resolve());
-  colors.setColor(QPalette::Inactive, QPalette::HighlightedText, font_.Color.Resolve());
+  colors.setColor(QPalette::Inactive, QPalette::Highlight, background);
+  colors.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
   setPalette(colors);
 }
 

@@ -55,6 +55,8 @@ class TEdit : public QLineEdit, public TWinControl, public bilan::TextHolder {
  protected:
   void ScaleFont(int m, int d, int ppi) override;
   void changeEvent(QEvent* event) override;
+  // A new colour scheme reaches only the top-level window, the owner.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // The input path (edit_input.cpp): the entry rule on focus, Enter and Escape
   // consumed, arrows kept in the field, and the typed-text limit applied to

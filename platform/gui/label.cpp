@@ -57,9 +57,10 @@ void TLabel::AdjustSize() {
 
 void TLabel::Paint(QPainter& painter) {
   const QRect bounds = BoundsRect();
-  painter.fillRect(bounds, Color().Resolve());
+  const QColor fill = Color().Resolve();
+  painter.fillRect(bounds, fill);
   painter.setFont(qfont_);
-  painter.setPen(font_.Color.Resolve());
+  painter.setPen(LegibleTextColor(font_.Color, fill));
   painter.drawText(QRect(bounds.topLeft(), QSize(QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2)),
                    kTextFlags, caption_);
 }

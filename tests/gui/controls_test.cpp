@@ -45,6 +45,7 @@ class ControlsTest : public QObject {
   void fontHeightsInPoints();
   void colourNames();
   void systemColoursFollowThePalette();
+  void faintSystemTextGivesWay();
   void shapeOutlineLiesOnItsOutermostPixels_data();
   void shapeOutlineLiesOnItsOutermostPixels();
   void labelSizeFollowsItsTextTrailingBlankIncluded();
@@ -118,11 +119,33 @@ void ControlsTest::colourNames() {
   QVERIFY(!gui::ColorByName("highlight"));
 }
 
+// A system text colour that the scheme makes too faint on what lies behind it
+// gives way to black or white; a fixed colour never does.
+void ControlsTest::faintSystemTextGivesWay() {
+  QCOMPARE(gui::ContrastRatio(Qt::black, Qt::white), 21.0);
+  QCOMPARE(gui::ContrastRatio(QColor(48, 140, 198), QColor(48, 140, 198)), 1.0);
+  QVERIFY(qAbs(gui::ContrastRatio(QColor(202, 202, 202), QColor(48, 140, 198)) - 2.25) < 0.01);
+  const QPalette saved = QApplication::palette();
+  const auto system = *gui::ColorByName("clWindowText");
+  QPalette scheme = saved;
+  scheme.setColor(QPalette::Text, QColor(200, 200, 200));
+  QApplication::setPalette(scheme);
+  QCOMPARE(gui::LegibleTextColor(system, QColor(0, 0, 0)), QColor(200, 200, 200));  // kept
+  QCOMPARE(gui::LegibleTextColor(system, QColor(249, 249, 249)), QColor(0, 0, 0));
+  scheme.setColor(QPalette::Text, QColor(60, 60, 60));
+  QApplication::setPalette(scheme);
+  QCOMPARE(gui::LegibleTextColor(system, QColor(40, 40, 40)), QColor(255, 255, 255));
+  // Red on the default highlight is about 1.1:1, and stays red.
+  QCOMPARE(gui::LegibleTextColor(*gui::ColorByName("clRed"), QColor(48, 140, 198)),
+           QColor(255, 0, 0));
+  QApplication::setPalette(saved);
+}
+
 void ControlsTest::systemColoursFollowThePalette() {
   const QPalette saved = QApplication::palette();
   QPalette changed = saved;
   changed.setColor(QPalette::Highlight, QColor(1, 2, 3));
-  changed.setColor(QPalette::Midlight, QColor(4, 5, 6));
+  changed.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
   changed.setColor(QPalette::WindowText, QColor(7, 8, 9));
   changed.setColor(QPalette::Text, QColor(10, 11, 12));
   QApplication::setPalette(changed);
