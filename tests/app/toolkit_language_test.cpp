@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const QStringList expected =
       language == QLatin1String("fr")
-          ? QStringList{"Annuler", "R\u00e9tablir", "Couper", "Copier", "Coller", "Supprimer",
-                        "Tout s\u00e9lectionner"}
+          ? QStringList{"Annuler",   "R\u00e9tablir",         "Couper", "Copier", "Coller",
+                        "Supprimer", "Tout s\u00e9lectionner"}
           : QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
   QStringList menu;
   QString ok;
