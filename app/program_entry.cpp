@@ -15,6 +15,7 @@
 #include "app/session_end.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/screen.h"
 #include "platform/runtime/errors.h"
 
 namespace bilan {
@@ -65,6 +66,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& steps) {
       std::fprintf(stderr, "%s\n", line.c_str());
       return 1;
     }
+    gui::UseOwnResolutionScaling();
     qt = std::make_unique<QApplication>(qt_argc, qt_argv);
   }
 

@@ -13,7 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox xclip wmctrl libxcb1-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl libxcb1-dev
+  weston qt6-wayland
   locales fonts-dejavu-core
   clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot file groff-base
