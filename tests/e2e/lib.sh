@@ -168,6 +168,14 @@ window_scale() {
   echo $(((width * 13 + 457) / 914))
 }
 
+# Point ($2, $3) of the stored layout in window $1, scaled as the window
+# scaled its controls' edges.
+scaled_point() {
+  local m
+  m=$(window_scale "$1")
+  echo $((($2 * m * 2 + 13) / 26)) $((($3 * m * 2 + 13) / 26))
+}
+
 # Clicks the middle of a control of window $1, its edges scaled as the window
 # scaled them.
 click_control() {
