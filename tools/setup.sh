@@ -11,10 +11,10 @@ if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n qt6-wayland weston
   libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl libxcb1-dev
-  weston qt6-wayland
   locales fonts-dejavu-core
   clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot file groff-base
