@@ -16,6 +16,7 @@
 #include "app/session_end.h"
 #include "platform/gui/application.h"
 #include "platform/gui/message_box.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/toolkit_translation.h"
 #include "platform/runtime/errors.h"
 
@@ -71,6 +72,7 @@ int RunApplication(int argc, char** argv, const std::function<void()>& steps) {
       std::fprintf(stderr, "%s\n", line.c_str());
       return 1;
     }
+    gui::UseOwnResolutionScaling();
     qt = std::make_unique<QApplication>(qt_argc, qt_argv);
     InstallToolkitTranslation(*qt);
   }

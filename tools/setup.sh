@@ -14,7 +14,7 @@ packages=(
   qt6-translations-l10n qt6-wayland weston
   libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox xclip wmctrl libxcb1-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl libxcb1-dev
   locales fonts-dejavu-core
   clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot file groff-base

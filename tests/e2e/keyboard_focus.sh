@@ -98,12 +98,13 @@ keys Left
 check "the focus came back to = (Left reached Edit6)" "6,56562" "$(focused_text)"
 
 # The middle button pastes the primary selection, cut to Edit2's limit of 10.
-xdotool mousemove --window "$window" 350 222 click 1
+read -r x y < <(scaled_point "$window" 350 222)  # inside Edit2
+xdotool mousemove --window "$window" "$x" "$y" click 1
 keys ctrl+a BackSpace
 printf '123456789012345' | xclip -selection primary -quiet -i >/dev/null 2>&1 &
 xclip_pid=$!
 sleep 0.3
-xdotool mousemove --window "$window" 350 222 click 2
+xdotool mousemove --window "$window" "$x" "$y" click 2
 sleep 0.3
 kill "$xclip_pid" 2>/dev/null || true
 wait "$xclip_pid" 2>/dev/null || true

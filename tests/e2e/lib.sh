@@ -60,14 +60,15 @@ wait_for() {
 # lowest free number (-displayfd) do not reach, so a server of another test
 # that is just ending cannot be taken for ours; a number already in use makes
 # Xvfb give up, and the next is tried. The screen has 96 dpi, so the window is
-# not rescaled. Without -noreset the server starts afresh when its last client
+# not rescaled, and 1280 x 1024 pixels, unless XVFB_DPI or XVFB_SCREEN
+# ("WIDTHxHEIGHTxDEPTH") say otherwise. Without -noreset the server starts afresh when its last client
 # (the probe) leaves, and a client that connects meanwhile, openbox, is refused.
 start_display() {
   local n try
   unset DISPLAY
   for try in $(seq 20); do
     n=$((200 + RANDOM % 3000))
-    Xvfb ":$n" -screen 0 1280x1024x24 -dpi 96 -noreset -nolisten tcp >"$work_dir/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -dpi "${XVFB_DPI:-96}" -noreset -nolisten tcp >"$work_dir/xvfb.log" 2>&1 &
     xvfb=$!
     if wait_for 10 sh -c "kill -0 $xvfb && DISPLAY=:$n xdpyinfo" && kill -0 "$xvfb" 2>/dev/null; then
       pids_to_stop+=("$xvfb")
@@ -78,6 +79,11 @@ start_display() {
     wait "$xvfb" 2>/dev/null || true
   done
   [ -n "${DISPLAY:-}" ] || fail "no X server could be started: $(tail -n 5 "$work_dir/xvfb.log")"
+  # A scaled desktop announces its resolution in the Xft.dpi resource.
+  if [ -n "${XFT_DPI:-}" ]; then
+    echo "Xft.dpi: $XFT_DPI" | xrdb -merge || fail "xrdb could not set Xft.dpi"
+    note "Xft.dpi $XFT_DPI"
+  fi
   if [ "${1:-}" = without-wm ]; then
     note "display $DISPLAY without a window manager"
     return 0
@@ -154,10 +160,33 @@ control_rect() {
     END { if (w == "") exit 1; print l, t, w, h }' "$FORM_DEFINITION"
 }
 
-# Clicks the middle of a control of window $1.
+# The text height M by which window $1 scaled itself (13 when it did not),
+# recovered from its inside width: 914 x M / 13 rounded, one width per M.
+window_scale() {
+  local width
+  width=$(xwininfo -id "$1" | awk '/Width:/ { print $2 }')
+  echo $(((width * 13 + 457) / 914))
+}
+
+# Point ($2, $3) of the stored layout in window $1, scaled as the window
+# scaled its controls' edges.
+scaled_point() {
+  local m
+  m=$(window_scale "$1")
+  echo $((($2 * m * 2 + 13) / 26)) $((($3 * m * 2 + 13) / 26))
+}
+
+# Clicks the middle of a control of window $1, its edges scaled as the window
+# scaled them.
 click_control() {
-  local window=$1 control=$2 l t w h
+  local window=$1 control=$2 l t w h m
   read -r l t w h < <(control_rect "$control") || fail "no control $control in the definition"
+  m=$(window_scale "$window")
+  if [ "$m" -ne 13 ]; then
+    read -r l t w h < <(echo "$l $t $w $h" | awk -v m="$m" '
+      function s(v) { return int(v * m / 13 + 0.5) }
+      { print s($1), s($2), s($1 + $3) - s($1), s($2 + $4) - s($2) }')
+  fi
   xdotool mousemove --window "$window" $((l + w / 2)) $((t + h / 2)) click 1
 }
 

@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "platform/gui/screen.h"
 #include "ui/form1.h"
 
 int main(int argc, char** argv) {
+  bilan::gui::UseOwnResolutionScaling();  // as the program does
   QApplication app(argc, argv);
   TForm1 form;
   form.Edit1->SetText("1234");

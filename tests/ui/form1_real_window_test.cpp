@@ -51,5 +51,12 @@ void Form1RealWindowTest::showsTheWindowAsDrawnAndSavesAScreenshot() {
   Form1 = nullptr;
 }
 
-QTEST_MAIN(Form1RealWindowTest)
+// The program's own arrangement with Qt: no scaling of Qt's on top of the
+// window's, set before the application object exists.
+int main(int argc, char** argv) {
+  bilan::gui::UseOwnResolutionScaling();
+  QApplication app(argc, argv);
+  Form1RealWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "form1_real_window_test.moc"
