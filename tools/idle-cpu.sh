@@ -6,9 +6,11 @@
 # shows 0 ticks here. With openbox on the screen the window is active and the
 # caret blinks in the first field, as on a desktop; the blinking is Qt's.
 # With IDLE_WITHOUT_WM=1 no window manager runs, the window is never active,
-# and nothing at all should wake the program.
+# and nothing at all should wake the program. With IDLE_ON_BUTTON=1 (and the
+# window manager) Shift+Tab first moves the focus from the first field to the
+# "C" button, where no caret blinks: nothing should wake the program either.
 #
-# Usage: [IDLE_WITHOUT_WM=1] tools/idle-cpu.sh [bilan] [seconds]
+# Usage: [IDLE_WITHOUT_WM=1 | IDLE_ON_BUTTON=1] tools/idle-cpu.sh [bilan] [seconds]
 #        (defaults: build/app/bilan, 5)
 set -euo pipefail
 
@@ -26,6 +28,13 @@ start_program
 pid=$program_pid
 pids_to_stop=("$pid" "${pids_to_stop[@]}")
 window=$(find_window Calcul 10) || fail "idle-cpu: no window"
+focus="the first field"
+if [ "${IDLE_ON_BUTTON:-0}" = 1 ]; then
+  [ "${IDLE_WITHOUT_WM:-0}" != 1 ] || fail "idle-cpu: IDLE_ON_BUTTON needs the window manager"
+  wait_for 10 has_focus "$window" || fail "idle-cpu: the window did not become active"
+  xdotool key --window "$window" shift+Tab
+  focus="the C button"
+fi
 
 # utime and stime are fields 14 and 15 of /proc/<pid>/stat, in clock ticks;
 # the command name (field 2) may hold spaces, so count from after its ")".
@@ -40,7 +49,7 @@ woke_before=$(wakeups)
 sleep "$seconds"
 after=$(ticks)
 woke=$(($(wakeups) - woke_before))
-if [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; then state="active"; else state="not active"; fi
+if [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; then state="active, focus on $focus"; else state="not active"; fi
 hz=$(getconf CLK_TCK)
 used=$((after - before))
 awk -v t="$used" -v hz="$hz" -v s="$seconds" -v state="$state" -v w="$woke" 'BEGIN {

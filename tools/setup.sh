@@ -19,6 +19,7 @@ packages=(
   clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot file groff-base
   at-spi2-core dbus-x11 libglib2.0-bin
+  valgrind
 )
 
 # npm fetches the caption face; a machine may already have its own Node.js,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPixmap>
+#include <cstring>
 
 #include "platform/gui/message_box.h"
 #include "platform/runtime/decimal_mark.h"
@@ -38,7 +39,39 @@ ShowCommand ShowCommandFromArguments(const QStringList& arguments) {
   return show;
 }
 
+namespace {
+
+// A picture kept as ready pixels (see app/icon_pixels.cpp): the magic, width
+// and height, then premultiplied 32-bit ARGB rows. A null image when `data`
+// holds anything else.
+QImage ReadyPixels(const QByteArray& data) {
+  constexpr qsizetype kHeader = 8 + 2 * sizeof(quint32);
+  if (data.size() < kHeader || !data.startsWith("ARGB32PM")) return {};
+  quint32 size[2];
+  std::memcpy(size, data.constData() + 8, sizeof size);
+  if (size[0] == 0 || size[1] == 0 || size[0] > 4096 || size[1] > 4096 ||
+      data.size() != kHeader + qsizetype{4} * size[0] * size[1]) {
+    return {};
+  }
+  // A copy: a pixmap made from an image of its own format would still refer
+  // to `data`.
+  return QImage(reinterpret_cast<const uchar*>(data.constData() + kHeader), int(size[0]),
+                int(size[1]), QImage::Format_ARGB32_Premultiplied)
+      .copy();
+}
+
+}  // namespace
+
 QIcon LoadApplicationIcon(const QString& resource) {
+  // Ready pixels cost no decoding; any other picture file goes through Qt's
+  // picture readers.
+  QFile file(resource);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray data = file.readAll();
+    if (const QImage ready = ReadyPixels(data); !ready.isNull()) {
+      return QIcon(QPixmap::fromImage(ready));
+    }
+  }
   const QPixmap picture(resource);
   if (!picture.isNull()) return QIcon(picture);
   // An empty icon lets the desktop draw its standard application icon.

@@ -38,10 +38,11 @@ enum class ShowCommand { Normal, Maximized, Minimized };
 ShowCommand ShowCommandFromArguments(const QStringList& arguments);
 
 // The icon of the taskbar entry and of every window of the program, read from
-// the given resource; the desktop's standard application icon when it cannot
-// be loaded.
+// the given resource: ready pixels (the build makes them from the icon's PNG
+// file) or a picture file; the desktop's standard application icon when it
+// cannot be loaded.
 QIcon LoadApplicationIcon(const QString& resource);
-inline constexpr const char* kMainIconResource = ":/bilan/mainicon.png";
+inline constexpr const char* kMainIconResource = ":/bilan/mainicon.argb";
 
 // The id of the installed desktop entry (without ".desktop").
 inline constexpr const char* kDesktopEntry = "fr.bilan.Bilan";

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "platform/gui/edit.h"
@@ -195,12 +196,13 @@ void ReadLabel(TForm& form, const DefinitionSection& section) {
   auto& label = static_cast<TLabel&>(form.AddControl(std::make_unique<TLabel>(form)));
   label.SetName(section.name);
   TFont font = label.Font();
+  std::optional<QString> caption;
   for (const DefinitionProperty& p : section.properties) {
     if (ApplyBoundsProperty(label, p.name, p.value) || ApplyFontProperty(font, p.name, p.value)) {
       continue;
     }
     if (p.name == "Caption") {
-      label.SetCaption(String(p.value));
+      caption = String(p.value);
     } else if (p.name == "ParentFont") {
       if (Boolean(p.value)) font = form.Font();
     } else if (p.name == "Color") {
@@ -209,7 +211,10 @@ void ReadLabel(TForm& form, const DefinitionSection& section) {
       UnknownProperty(section, p);
     }
   }
+  // The font first: the label then measures its caption once, in its own
+  // font, and no face is loaded only to measure a caption it never shows.
   label.SetFont(font);
+  if (caption) label.SetCaption(*caption);
 }
 
 void ReadShape(TForm& form, const DefinitionSection& section) {

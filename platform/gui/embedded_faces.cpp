@@ -23,8 +23,14 @@ void RegisterEmbeddedFaces() {
   Registry& faces = Faces();
   if (!faces.enabled || faces.registered) return;
   faces.registered = true;
+  // The suffixes are compared by hand: name filters would build a regular
+  // expression for a folder of one or two files.
   const QDir folder(QStringLiteral(":/fonts"));
-  for (const QString& file : folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")})) {
+  for (const QString& file : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+        !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive)) {
+      continue;
+    }
     const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
     if (id >= 0) faces.ids.push_back(id);
   }

@@ -31,6 +31,13 @@ void ExitOnError(j_common_ptr info) {
 
 void IgnoreMessage(j_common_ptr) {}
 
+// QImage::Format_RGB32 holds 0xffRRGGBB in native byte order.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kRgb32ColorSpace = JCS_EXT_ARGB;
+#endif
+
 // Owns a decompressor for its whole life: destroying it frees every pool that
 // libjpeg allocated, also after an error.
 class Decompressor {
@@ -66,14 +73,17 @@ bool DecodeInto(Decompressor& decompressor, const QByteArray& file, TJPEGImage::
                static_cast<unsigned long>(file.size()));
   jpeg_read_header(&info, TRUE);
 
-  // Full size and the most accurate path libjpeg offers.
+  // Full size and the most accurate path libjpeg offers. Full colour comes
+  // out as 32-bit pixels with an opaque fourth byte, the layout of the screen's
+  // backing store, so that painting copies rows instead of converting each
+  // pixel at every painting; the colour values are those of plain RGB output.
   info.scale_num = 1;
   info.scale_denom = 1;
-  info.out_color_space = JCS_RGB;
+  const bool palette = colors == TJPEGImage::Colors::Palette256;
+  info.out_color_space = palette ? JCS_RGB : kRgb32ColorSpace;
   info.dct_method = JDCT_ISLOW;
   info.do_fancy_upsampling = TRUE;
   info.do_block_smoothing = TRUE;
-  const bool palette = colors == TJPEGImage::Colors::Palette256;
   info.quantize_colors = palette ? TRUE : FALSE;
   if (palette) {
     info.desired_number_of_colors = 256;
@@ -83,7 +93,7 @@ bool DecodeInto(Decompressor& decompressor, const QByteArray& file, TJPEGImage::
 
   jpeg_start_decompress(&info);
   image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                 palette ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+                 palette ? QImage::Format_Indexed8 : QImage::Format_RGB32);
   if (palette) {
     QList<QRgb> table;
     for (int i = 0; i < info.actual_number_of_colors; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // A picture held as a complete JPEG (JFIF) file and decoded with libjpeg at full
 // size with the accurate settings (integer slow DCT, fancy upsampling, block
-// smoothing) into 24-bit RGB, or into an 8-bit palette image when the screen
+// smoothing) into 32-bit RGB, or into an 8-bit palette image when the screen
 // shows 256 colours or fewer. Decoding happens once, on first use, and the
 // decoded image serves every later painting. A file that does not decode gives
 // an empty image (and a message on standard error); it never ends the program.

@@ -125,6 +125,17 @@ class ShellTest : public QObject {
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(128, 128)});
     const QImage image = icon.pixmap(128, 128).toImage();
     QVERIFY(image.hasAlphaChannel() || image.depth() == 32);
+    // The ready pixels are those of the icon's picture file, as Qt reads it,
+    // and loading that file itself gives the same icon.
+    const QImage drawn = QImage(QStringLiteral(BILAN_ICON_PICTURE))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    const QImage from_file = bilan::LoadApplicationIcon(QStringLiteral(BILAN_ICON_PICTURE))
+                                 .pixmap(128, 128)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(from_file, drawn);
     // A missing picture gives the desktop's standard application icon: the
     // theme's, or none at all so that the desktop draws its own.
     const QIcon fallback = bilan::LoadApplicationIcon(":/bilan/no-such-icon.png");

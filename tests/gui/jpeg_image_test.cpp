@@ -47,14 +47,14 @@ void JpegImageTest::decodesAtFullSize() {
   QVERIFY2(!data.isEmpty(), qPrintable(file));
   const QImage image = TJPEGImage::Decode(data);
   QCOMPARE(image.size(), size);
-  QCOMPARE(image.format(), QImage::Format_RGB888);
+  QCOMPARE(image.format(), QImage::Format_RGB32);
 
   // Qt's own JPEG reader, at its default quality, also uses the accurate
   // integer DCT and fancy upsampling: the pixels must agree exactly.
   if (!QImageReader::supportedImageFormats().contains("jpeg")) {
     QSKIP("Qt has no JPEG reader to compare with");
   }
-  QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB888);
+  QImage reference = QImage::fromData(data, "JPEG").convertToFormat(QImage::Format_RGB32);
   QCOMPARE(reference.size(), size);
   QVERIFY(image == reference);
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up benchmark: bilan against a plain Qt window with the same kinds of
+# controls (bench/plain_qt_window.cpp), each up to its first complete frame.
+# Builds both with the first-frame hook (each program ends once its first
+# frame has reached the X server) in the build folder, starts a private Xvfb
+# (96 dpi, no window manager) and runs them round-robin in the French locale:
+# the median processor time of each and the median of the paired ratios.
+# With valgrind installed it also counts the instructions of one run of each
+# with callgrind, which the machine's load does not disturb.
+#
+# Usage: [BILAN_BUILD=folder] bench/startup.sh [rounds] [warm-up rounds]
+#        (defaults: build, 20, 3)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+rounds=${1:-20}
+warmup=${2:-3}
+build=${BILAN_BUILD:-$here/build}
+
+[ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j2 --target bilan_first_frame plain_qt_window run_to_first_frame >/dev/null
+
+plain=$build/bench/plain_qt_window
+bilan=$build/bench/first_frame/bilan
+
+display_file=$(mktemp)
+out_dir=$(mktemp -d)
+mkdir -m 700 "$out_dir/runtime"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$display_file" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$display_file" "$out_dir"' EXIT
+for _ in $(seq 100); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+[ -s "$display_file" ] || { echo "startup: Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=":$(head -n1 "$display_file")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out_dir/runtime"
+export LC_ALL=fr_FR.UTF-8
+
+"$build/bench/run_to_first_frame" "$rounds" "$warmup" "$plain" "$bilan"
+
+if command -v valgrind >/dev/null 2>&1; then
+  # Instructions of the whole process, every thread and the dynamic linking
+  # included, up to the first complete frame.
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$out_dir/$2.out" "$1" >/dev/null 2>&1
+    awk '/^(summary|totals):/ { print $2; exit }' "$out_dir/$2.out"
+  }
+  plain_ir=$(instructions "$plain" plain)
+  bilan_ir=$(instructions "$bilan" bilan)
+  LC_ALL=C awk -v p="$plain_ir" -v b="$bilan_ir" 'BEGIN {
+    printf "instructions to the first frame (callgrind):\n"
+    printf "  %-22s %7.1f M\n", "plain_qt_window", p / 1e6
+    printf "  %-22s %7.1f M   ratio to plain_qt_window: %.3f\n", "bilan", b / 1e6, b / p }'
+else
+  echo "valgrind is not installed: no instruction counts"
+fi
