@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,12 @@ struct PictureCase {
   const char* file;
   int width, height;
 };
+
+// GoogleTest otherwise prints the bytes of the case, pointer included, and the
+// test runner takes that into the test's name, which then changes every build.
+void PrintTo(const PictureCase& c, std::ostream* out) {
+  *out << c.file << ' ' << c.width << 'x' << c.height;
+}
 
 class WindowPicture : public testing::TestWithParam<PictureCase> {};
 
@@ -204,6 +211,8 @@ struct IconCase {
   const char* file;
   int size;
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.file; }
 
 class ApplicationIcon : public testing::TestWithParam<IconCase> {};
 
