@@ -24,13 +24,13 @@ esac
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
 # Building and running the program: the compiler, CMake, Qt, libjpeg, XCB,
-# the window's base face and Qt's own French texts; file lets cpack work out
-# the package's library dependencies.
+# the window's base face, Qt's own French texts and its Wayland plugin; file
+# lets cpack work out the package's library dependencies.
 run_packages=(
   build-essential cmake ninja-build pkg-config git file
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libjpeg-dev
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 
 # Everything else the test suite, the benchmarks and the checks use.
