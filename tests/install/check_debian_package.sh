@@ -52,7 +52,8 @@ copyright=$root/usr/share/doc/bilan/copyright
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
 grep -qx 'License: GPL-3+' "$copyright" || fail "copyright gives no GPL-3+ licence"
-if strings "$root/usr/bin/bilan" | grep -q 'Orbitron'; then
+# Qt keeps resource names in UTF-16 (big-endian).
+if strings -e b "$root/usr/bin/bilan" | grep -q 'Orbitron_700Bold'; then
   grep -qx 'License: OFL-1.1' "$copyright" || fail "the caption face is embedded without its licence"
 fi
 # The changelog's latest entry is this version.
