@@ -96,10 +96,16 @@ struct PictureCase {
   int width, height;
 };
 
+// The file's own name: the folder would only widen ctest's columns.
+std::string BaseName(const char* path) {
+  const std::string name = path;
+  return name.substr(name.rfind('/') + 1);
+}
+
 // GoogleTest otherwise prints the bytes of the case, pointer included, and the
 // test runner takes that into the test's name, which then changes every build.
 void PrintTo(const PictureCase& c, std::ostream* out) {
-  *out << c.file << ' ' << c.width << 'x' << c.height;
+  *out << BaseName(c.file) << ' ' << c.width << 'x' << c.height;
 }
 
 class WindowPicture : public testing::TestWithParam<PictureCase> {};
@@ -212,7 +218,7 @@ struct IconCase {
   int size;
 };
 
-void PrintTo(const IconCase& c, std::ostream* out) { *out << c.file; }
+void PrintTo(const IconCase& c, std::ostream* out) { *out << BaseName(c.file); }
 
 class ApplicationIcon : public testing::TestWithParam<IconCase> {};
 
