@@ -2,12 +2,15 @@
 # Makes the Debian package twice from the same build, a few seconds and a
 # fresh set of file times apart, without SOURCE_DATE_EPOCH in the environment,
 # and demands the same bytes; every time stamp in it must be the last commit's.
+# A third build under a restrictive umask must hold the same archives (the
+# outer ar header keeps the umask's modes, hence the README's umask 022).
 # Usage: check_reproducible.sh <build folder>
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 unset SOURCE_DATE_EPOCH
+umask 022
 
 make_package() {
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/$1" >"$scratch/$1.log" 2>&1 ||
@@ -31,6 +34,12 @@ if ! cmp "$first" "$second"; then
   done
   exit 1
 fi
+
+third=$(umask 077 && make_package three)
+cmp <(dpkg-deb --fsys-tarfile "$first") <(dpkg-deb --fsys-tarfile "$third") ||
+  { echo "FAIL: the files and modes in the package depend on the umask" >&2; exit 1; }
+cmp <(dpkg-deb --ctrl-tarfile "$first") <(dpkg-deb --ctrl-tarfile "$third") ||
+  { echo "FAIL: the control data depends on the umask" >&2; exit 1; }
 
 # The times inside are the last commit's, so another checkout of the same
 # commit gives the same package too.
