@@ -1,26 +1,52 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the benchmarks need on Debian 12:
-# packages, the French and English locales, and the Orbitron caption face.
-# Idempotent and quick when everything is already there; uses sudo only when not root.
+# Installs what Bilan needs on Debian 12. Idempotent and quick when everything
+# is already there; uses sudo only when not root.
+#
+#   tools/setup.sh --run    building and running the program (tools/run.sh):
+#                           packages and the Orbitron caption face
+#   tools/setup.sh --test   that, plus the tests, benchmarks, sanitizer, fuzzing,
+#                           cross-build and packaging tools and the French and
+#                           English locales (tools/test.sh); the default
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+mode=test
+case "${1:-}" in
+  --run) mode=run ;;
+  --test | "") mode=test ;;
+  *)
+    echo "usage: tools/setup.sh [--run | --test]" >&2
+    exit 2
+    ;;
+esac
+
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-translations-l10n qt6-wayland weston
+# Building and running the program: the compiler, CMake, Qt, libjpeg, XCB,
+# the window's base face, Qt's own French texts and its Wayland plugin; file
+# lets cpack work out the package's library dependencies.
+run_packages=(
+  build-essential cmake ninja-build pkg-config git file
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libjpeg-dev
+  fonts-dejavu-core qt6-translations-l10n qt6-wayland
+)
+
+# Everything else the test suite, the benchmarks and the checks use.
+test_packages=(
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl libxcb1-dev
-  locales fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl
+  weston
+  locales
   clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
-  desktop-file-utils appstream dpkg-dev fakeroot file groff-base
+  desktop-file-utils appstream dpkg-dev fakeroot groff-base lintian clang-format
   at-spi2-core dbus-x11 libglib2.0-bin
   valgrind
 )
+
+packages=("${run_packages[@]}")
+if [ "$mode" = test ]; then packages+=("${test_packages[@]}"); fi
 
 # npm fetches the caption face; a machine may already have its own Node.js,
 # which conflicts with Debian's npm package.
@@ -39,37 +65,52 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The decimal mark tests read the real system locales.
-need_locales=()
-for l in fr_FR.UTF-8 en_US.UTF-8; do
-  short=$(echo "$l" | sed 's/UTF-8/utf8/')
-  if ! locale -a 2>/dev/null | grep -qx "$short"; then need_locales+=("$l"); fi
-done
-if [ ${#need_locales[@]} -gt 0 ]; then
-  for l in "${need_locales[@]}"; do
-    if ! grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null; then
-      echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
-    fi
+if [ "$mode" = test ]; then
+  need_locales=()
+  for l in fr_FR.UTF-8 en_US.UTF-8; do
+    short=$(echo "$l" | sed 's/UTF-8/utf8/')
+    if ! locale -a 2>/dev/null | grep -qx "$short"; then need_locales+=("$l"); fi
   done
-  "${as_root[@]}" locale-gen >/dev/null
+  if [ ${#need_locales[@]} -gt 0 ]; then
+    for l in "${need_locales[@]}"; do
+      if ! grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+      fi
+    done
+    "${as_root[@]}" locale-gen >/dev/null
+  fi
 fi
 
-# Orbitron Bold (SIL Open Font License) for the captions. Never committed; the
-# build embeds it when present and works without it.
+# Orbitron Bold (SIL Open Font License) for the captions, from one exact
+# release, checked against the digest of the file that release holds: a
+# change upstream must not change the program unnoticed. Never committed; the
+# build embeds it when present and uses a substitute face without it.
+face_package=@expo-google-fonts/orbitron@0.4.2
+face_sha256=69403fffca24d8e5d3c588f89fdc832ed75b9e9d3176850b96ce23b27aeebbb2
 font_dir="$here/third_party/fonts"
 font="$font_dir/Orbitron_700Bold.ttf"
+if [ -s "$font" ] && ! echo "$face_sha256  $font" | sha256sum -c --status; then
+  echo "setup: $font is not the pinned caption face (SHA-256 differs); replacing it" >&2
+  rm -f "$font"
+fi
 if [ ! -s "$font" ]; then
   tmp=$(mktemp -d)
-  if (cd "$tmp" && npm pack --silent @expo-google-fonts/orbitron >/dev/null 2>&1); then
-    tar -xzf "$tmp"/*.tgz -C "$tmp"
-    src=$(find "$tmp/package" -name 'Orbitron_700Bold.ttf' | head -n 1)
-    if [ -n "$src" ]; then
+  if (cd "$tmp" && npm pack --silent "$face_package" >/dev/null 2>&1) &&
+    tar -xzf "$tmp"/*.tgz -C "$tmp" && [ -f "$tmp/package/700Bold/Orbitron_700Bold.ttf" ]; then
+    src=$tmp/package/700Bold/Orbitron_700Bold.ttf
+    got=$(sha256sum "$src" | cut -d' ' -f1)
+    if [ "$got" = "$face_sha256" ]; then
       mkdir -p "$font_dir"
+      cp "$tmp"/package/LICENSE* "$font_dir/"
       cp "$src" "$font"
-      cp "$tmp"/package/LICENSE* "$font_dir/" 2>/dev/null || true
+    else
+      echo "setup: the caption face in $face_package has SHA-256 $got," >&2
+      echo "setup: not the pinned $face_sha256; it is NOT installed and the" >&2
+      echo "setup: captions will use a substitute face" >&2
     fi
   else
-    echo "setup: Orbitron could not be fetched; the captions will use a substitute face" >&2
+    echo "setup: $face_package could not be fetched; the captions will use a substitute face" >&2
   fi
   rm -rf "$tmp"
 fi
-echo "setup: ready"
+echo "setup ($mode): ready"

@@ -192,7 +192,7 @@ TEST(EnergyBalanceFailures, OverflowIsAMathError) {
 TEST(EnergyBalanceReference, AllCases) {
   const std::string path = BILAN_REFERENCE_CASES;
   const auto cases = testing::LoadReferenceCases(path);
-  if (cases.empty()) GTEST_SKIP() << "reference cases not found at " << path;
+  ASSERT_FALSE(cases.empty()) << "no reference case in " << path;
   int mismatches = 0;
   for (const auto& c : cases) {
     ScopedDecimalMark mark(c.mark);

@@ -177,6 +177,7 @@ class JsonLine {
 std::vector<ReferenceCase> LoadReferenceCases(const std::string& path) {
   std::vector<ReferenceCase> cases;
   std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open the reference cases " + path);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (line.empty()) continue;

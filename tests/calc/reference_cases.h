@@ -19,7 +19,7 @@ struct ReferenceCase {
   std::string error_message;
 };
 
-// Empty when the file cannot be opened; throws std::runtime_error naming the
+// Throws std::runtime_error naming the file when it cannot be opened, or the
 // line when a line is not in the expected format.
 std::vector<ReferenceCase> LoadReferenceCases(const std::string& path);
 

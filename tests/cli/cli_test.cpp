@@ -206,7 +206,7 @@ TEST(BilanCalculRuns, LongArgument) {
 TEST(BilanCalculReference, AllCasesThroughTheProgram) {
   const std::string path = BILAN_REFERENCE_CASES;
   const auto cases = testing::LoadReferenceCases(path);
-  if (cases.empty()) GTEST_SKIP() << "reference cases not found at " << path;
+  ASSERT_FALSE(cases.empty()) << "no reference case in " << path;
   int mismatches = 0;
   for (const auto& c : cases) {
     const ProgramRun run =

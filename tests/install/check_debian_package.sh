@@ -24,6 +24,13 @@ echo "Depends: $depends"
 for needed in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libjpeg[0-9a-z.-]*' 'libstdc\+\+6' 'libc6'; do
   [[ ", $depends," =~ [,\ ]${needed}[\ ,\(] ]] || fail "Depends lacks $needed"
 done
+# Loaded at start-up for the toolkit's own French texts.
+[[ ", $depends," == *", qt6-translations-l10n,"* ]] || fail "Depends lacks qt6-translations-l10n"
+[[ ", $(dpkg-deb -f "$deb" Recommends)," == *", qt6-wayland,"* ]] || fail "Recommends lacks qt6-wayland"
+[ "$(dpkg-deb -f "$deb" Section)" = math ] || fail "Section is not math"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[[ $maintainer =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] || fail "Maintainer is not 'Name <address>': $maintainer"
+if dpkg-deb -f "$deb" | grep -qi 'example\.org'; then fail "control data names example.org"; fi
 
 # The package holds the installed tree under /usr and nothing else.
 dpkg-deb --fsys-tarfile "$deb" | tar -t >"$scratch/files"
@@ -32,13 +39,28 @@ while IFS= read -r path; do
 done <"$scratch/files"
 for f in ./usr/bin/bilan ./usr/bin/bilan-calcul ./usr/share/applications/fr.bilan.Bilan.desktop \
   ./usr/share/icons/hicolor/128x128/apps/fr.bilan.Bilan.png ./usr/share/man/man1/bilan.1.gz \
-  ./usr/share/doc/bilan/copyright; do
+  ./usr/share/man/fr/man1/bilan.1.gz ./usr/share/doc/bilan/copyright ./usr/share/doc/bilan/changelog.gz; do
   grep -qx -- "$f" "$scratch/files" || fail "package lacks $f"
 done
 
-# Run the companion from the unpacked package, with the system's libraries.
 root=$scratch/root
 dpkg -x "$deb" "$root"
+
+# The copyright file is machine-readable and gives the program's licence (and
+# the embedded caption face's, when it is embedded).
+copyright=$root/usr/share/doc/bilan/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -qx 'License: GPL-3+' "$copyright" || fail "copyright gives no GPL-3+ licence"
+# Qt keeps resource names in UTF-16 (big-endian).
+if strings -e b "$root/usr/bin/bilan" | grep -q 'Orbitron_700Bold'; then
+  grep -qx 'License: OFL-1.1' "$copyright" || fail "the caption face is embedded without its licence"
+fi
+# The changelog's latest entry is this version.
+zcat "$root/usr/share/doc/bilan/changelog.gz" | head -n 1 |
+  grep -q "^bilan ($(dpkg-deb -f "$deb" Version)) " || fail "changelog's latest entry is not this version"
+
+# Run the companion from the unpacked package, with the system's libraries.
 if [ -x "$root/usr/bin/bilan-calcul" ]; then
   status=0
   got=$(LC_ALL=fr_FR.UTF-8 "$root/usr/bin/bilan-calcul" 1000 250,5 2>"$scratch/err") || status=$?

@@ -22,7 +22,10 @@ required=(
   share/metainfo/$app_id.metainfo.xml
   share/man/man1/bilan.1.gz
   share/man/man1/bilan-calcul.1.gz
+  share/man/fr/man1/bilan.1.gz
+  share/man/fr/man1/bilan-calcul.1.gz
   share/doc/bilan/copyright
+  share/doc/bilan/changelog.gz
 )
 for size in 16 22 24 32 48 64 128; do
   required+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -36,7 +39,7 @@ done
 
 # Nothing anywhere else: a stray install rule (a test program, a library, a
 # header) must not slip into the package.
-allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/man1/[^/]+\.1\.gz|share/doc/bilan/copyright)$'
+allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/(fr/)?man1/[^/]+\.1\.gz|share/doc/bilan/(copyright|changelog\.gz))$'
 while IFS= read -r f; do
   [[ $f =~ $allowed ]] || fail "unexpected installed file $f"
 done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -58,6 +61,17 @@ if [ -f "$desktop" ]; then
   [ "$(value Categories)" = "Utility;Calculator;" ] || fail "Categories= is not Utility;Calculator;"
   [ "$(value Terminal)" = "false" ] || fail "Terminal= is not false"
   [ -n "$(value Comment)" ] || fail "no Comment="
+  # English base keys, French translations: both kinds of desktop find it.
+  for key in Name GenericName Comment Keywords; do
+    [ -n "$(value "$key")" ] || fail "no $key="
+    [ -n "$(value "$key\[fr\]")" ] || fail "no $key[fr]="
+  done
+  for word in calculator energy pump; do
+    [[ ";$(value Keywords)" == *";$word;"* ]] || fail "Keywords= lacks $word"
+  done
+  for word in calculatrice énergie pompe bilan; do
+    [[ ";$(value 'Keywords\[fr\]')" == *";$word;"* ]] || fail "Keywords[fr]= lacks $word"
+  done
   # Every command line, the main one and the actions', starts an installed program.
   while IFS= read -r exec_line; do
     program=${exec_line%% *}
@@ -72,19 +86,32 @@ if [ -f "$metainfo" ]; then
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"
   grep -q 'xml:lang="fr"' "$metainfo" || fail "metainfo has no French text"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "metainfo has no project_license GPL-3.0-or-later"
+  ! grep -q 'example\.org' "$metainfo" || fail "metainfo names an example.org address"
   while IFS= read -r program; do
     [ -f "$prefix/bin/$program" ] || fail "metainfo provides $program, which is not installed"
   done < <(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
 fi
 
-# The manual pages format without a single warning.
+# The manual pages format without a single warning, the English ones where a
+# man reader looks by default and the French ones for French sessions.
 for page in bilan bilan-calcul; do
-  file=$prefix/share/man/man1/$page.1.gz
-  [ -f "$file" ] || continue
-  warnings=$(zcat "$file" | groff -k -man -Tutf8 -ww -z 2>&1) || fail "groff fails on $page.1"
-  [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
-  zcat "$file" | grep -q '^\.SH NOM' || fail "$page.1 has no NOM section"
+  for dir_and_heading in man1:NAME fr/man1:NOM; do
+    dir=${dir_and_heading%%:*}
+    file=$prefix/share/man/$dir/$page.1.gz
+    [ -f "$file" ] || continue
+    warnings=$(zcat "$file" | groff -k -man -Tutf8 -ww -z 2>&1) || fail "groff fails on $dir/$page.1"
+    [ -z "$warnings" ] || fail "groff warns on $dir/$page.1: $warnings"
+    zcat "$file" | grep -q "^\.SH ${dir_and_heading#*:}\$" || fail "$dir/$page.1 has no ${dir_and_heading#*:} section"
+  done
 done
+# Every gzip file is made without name or time stamp (byte 3 holds the flags,
+# bytes 4-7 the time), as a reproducible package needs.
+while IFS= read -r f; do
+  header=$(od -An -tx1 -j3 -N5 "$f" | tr -d ' \n')
+  [ "$header" = 0000000000 ] || fail "$f carries a name or time stamp (header $header)"
+done < <(find "$prefix" -name '*.gz')
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; installed files:" >&2

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,18 @@ struct PictureCase {
   const char* file;
   int width, height;
 };
+
+// The file's own name: the folder would only widen ctest's columns.
+std::string BaseName(const char* path) {
+  const std::string name = path;
+  return name.substr(name.rfind('/') + 1);
+}
+
+// GoogleTest otherwise prints the bytes of the case, pointer included, and the
+// test runner takes that into the test's name, which then changes every build.
+void PrintTo(const PictureCase& c, std::ostream* out) {
+  *out << BaseName(c.file) << ' ' << c.width << 'x' << c.height;
+}
 
 class WindowPicture : public testing::TestWithParam<PictureCase> {};
 
@@ -204,6 +217,8 @@ struct IconCase {
   const char* file;
   int size;
 };
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << BaseName(c.file); }
 
 class ApplicationIcon : public testing::TestWithParam<IconCase> {};
 
