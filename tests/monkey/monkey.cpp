@@ -569,7 +569,8 @@ void Monkey::Report(long index) const {
 
   // The stream depends only on the seed: written out again up to the failure.
   const std::string path =
-      options_.log_dir + "/monkey-" + std::to_string(options_.seed) + ".events";
+      options_.log_dir + "/monkey-" + std::to_string(options_.seed) +
+      (bilan::DecimalMark == ',' ? "-comma" : "-dot") + ".events";
   std::ofstream out(path);
   out << "# bilan_monkey seed " << options_.seed << ", failing at event " << index << ": "
       << failure_.toStdString() << "\n";
