@@ -82,7 +82,7 @@ class Holder : public bilan::TextInMemory {
 struct Options {
   std::uint64_t seed = 1;
   long events = 20000;
-  std::string replay;
+  std::string replay;  // the file that the events come from, instead of the seed
   std::string log_dir = ".";
 };
 
@@ -99,10 +99,18 @@ struct Stats {
 
 class Monkey : public QObject {
  public:
-  explicit Monkey(const Options& options) : options_(options) {}
+  // Events from the seed, or `script` when given (a replay).
+  explicit Monkey(const Options& options, std::optional<std::vector<Event>> script = {})
+      : options_(options), script_(std::move(script)) {}
+  ~Monkey() override { Finish(); }
 
-  // Runs the seeded stream or the replayed file; false after a failure.
-  bool Run();
+  // Runs the events; false after a failure, which `report` prints.
+  bool Run(bool report);
+  long FailedAt() const { return failed_at_; }
+  const QString& Failure() const { return failure_; }
+  std::vector<Event> LastEvents() const;
+  // Closes the window and ends the application object.
+  void Finish();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,6 +139,8 @@ class Monkey : public QObject {
   void Report(long index) const;
 
   Options options_;
+  std::optional<std::vector<Event>> script_;
+  long failed_at_ = -1;
   std::unique_ptr<bilan::TApplication> application_;
   Stats stats_;
   QString failure_;
@@ -546,10 +556,23 @@ bool Monkey::Step(long index, const Event& e) {
     Fail(QString("the event clicked %1").arg(Name(clicks_.front())));
   }
   if (!failure_.isEmpty()) {
-    Report(index);
+    failed_at_ = index;
     return false;
   }
   return true;
+}
+
+std::vector<Event> Monkey::LastEvents() const {
+  std::vector<Event> events;
+  for (const auto& kept : last_) events.push_back(kept.second);
+  return events;
+}
+
+void Monkey::Finish() {
+  if (application_ == nullptr) return;
+  qApp->removeEventFilter(this);
+  application_.reset();
+  Form1 = nullptr;
 }
 
 void Monkey::Report(long index) const {
@@ -568,9 +591,8 @@ void Monkey::Report(long index) const {
   if (!options_.replay.empty()) return;
 
   // The stream depends only on the seed: written out again up to the failure.
-  const std::string path =
-      options_.log_dir + "/monkey-" + std::to_string(options_.seed) +
-      (bilan::DecimalMark == ',' ? "-comma" : "-dot") + ".events";
+  const std::string path = options_.log_dir + "/monkey-" + std::to_string(options_.seed) +
+                           (bilan::DecimalMark == ',' ? "-comma" : "-dot") + ".events";
   std::ofstream out(path);
   out << "# bilan_monkey seed " << options_.seed << ", failing at event " << index << ": "
       << failure_.toStdString() << "\n";
@@ -585,7 +607,7 @@ void Monkey::Report(long index) const {
                static_cast<unsigned long long>(options_.seed), index + 1);
 }
 
-bool Monkey::Run() {
+bool Monkey::Run(bool report) {
   Start();
   if (!failure_.isEmpty()) {
     std::fprintf(stderr, "MONKEY FAILURE at start: %s\n", failure_.toUtf8().constData());
@@ -593,41 +615,98 @@ bool Monkey::Run() {
   }
   QElapsedTimer clock;
   clock.start();
-  if (!options_.replay.empty()) {
-    std::ifstream in(options_.replay);
-    if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", options_.replay.c_str());
-      return false;
-    }
-    std::string line, error;
-    long index = 0;
-    for (long number = 1; std::getline(in, line); ++number) {
-      const std::optional<Event> event = Parse(line, &error);
-      if (!event) {
-        if (error.empty()) continue;
-        std::fprintf(stderr, "%s:%ld: %s\n", options_.replay.c_str(), number, error.c_str());
-        return false;
-      }
-      if (!Step(index++, *event)) return false;
-    }
+  bool passed = true;
+  if (script_) {
+    for (std::size_t i = 0; passed && i < script_->size(); ++i)
+      passed = Step(long(i), (*script_)[i]);
   } else {
     Generator generator(options_.seed, Form1->rect(), Layout(), bilan::DecimalMark);
-    for (long i = 0; i < options_.events; ++i) {
-      if (!Step(i, generator.Next())) return false;
-    }
+    for (long i = 0; passed && i < options_.events; ++i) passed = Step(i, generator.Next());
   }
+  if (!passed) {
+    if (report) Report(failed_at_);
+    return false;
+  }
+  if (!report) return true;
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  // Figures with a "." whatever the locale, for scripts that read them.
+  const QString rate = QString::number(seconds > 0 ? double(stats_.events) / seconds : 0.0, 'f', 0);
   std::printf(
-      "monkey: %ld events in %.1f s (%.0f events/s), seed %llu, decimal mark '%c'\n"
+      "monkey: %ld events in %s s (%s events/s), seed %llu, decimal mark '%c'\n"
       "  %ld \"=\" (%ld not a number, %ld overflow), %ld \"C\", %ld error boxes, %ld context "
       "menus; no invariant broken\n",
-      stats_.events, seconds, seconds > 0 ? double(stats_.events) / seconds : 0.0,
-      static_cast<unsigned long long>(options_.seed), bilan::DecimalMark, stats_.calculations,
-      stats_.not_a_number, stats_.overflows, stats_.clearings, stats_.boxes, stats_.menus);
-  qApp->removeEventFilter(this);
-  application_.reset();
-  Form1 = nullptr;
+      stats_.events, QString::number(seconds, 'f', 1).toUtf8().constData(),
+      rate.toUtf8().constData(), static_cast<unsigned long long>(options_.seed), bilan::DecimalMark,
+      stats_.calculations, stats_.not_a_number, stats_.overflows, stats_.clearings, stats_.boxes,
+      stats_.menus);
   return true;
+}
+
+// The first words of a failure, which name the broken invariant.
+QString Broken(const QString& failure) { return failure.section(QLatin1Char(' '), 0, 1); }
+
+// Whether `events`, replayed on a fresh window, break the same invariant at
+// their last event.
+bool FailsAlike(const Options& options, const std::vector<Event>& events, const QString& failure) {
+  Monkey attempt(options, events);
+  return !attempt.Run(false) && attempt.FailedAt() == long(events.size()) - 1 &&
+         Broken(attempt.Failure()) == Broken(failure);
+}
+
+// A short sequence that breaks the same invariant on a fresh window: the
+// shortest failing run of the last events, then without each event that the
+// failure does not need. Written next to the whole sequence.
+void ReportReduced(const Options& options, const std::vector<Event>& last, const QString& failure) {
+  std::vector<Event> reduced;
+  for (std::size_t length = 1; length <= last.size() && reduced.empty(); ++length) {
+    std::vector<Event> suffix(last.end() - long(length), last.end());
+    if (FailsAlike(options, suffix, failure)) reduced = suffix;
+  }
+  if (reduced.empty()) {
+    std::fprintf(stderr, "  the last %zu events alone do not break it on a fresh window\n",
+                 last.size());
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < reduced.size();) {
+    std::vector<Event> without = reduced;
+    without.erase(without.begin() + long(i));
+    if (FailsAlike(options, without, failure)) {
+      reduced = without;
+    } else {
+      ++i;
+    }
+  }
+  const std::string path = options.log_dir + "/monkey-" +
+                           (options.replay.empty() ? std::to_string(options.seed) : "replay") +
+                           (bilan::DecimalMark == ',' ? "-comma" : "-dot") + "-reduced.events";
+  std::ofstream out(path);
+  out << "# " << reduced.size() << " events that break it on a fresh window\n";
+  for (const Event& e : reduced) out << Format(e) << "\n";
+  std::fprintf(stderr, "  reduced to %zu events that break it on a fresh window:\n",
+               reduced.size());
+  for (const Event& e : reduced) std::fprintf(stderr, "            %s\n", Format(e).c_str());
+  std::fprintf(stderr, "  written to %s (replay: bilan_monkey --replay %s)\n",
+               out ? path.c_str() : "(could not be written)", path.c_str());
+}
+
+// The events of a log, one a line; comments and blank lines are skipped.
+std::optional<std::vector<Event>> LoadEvents(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  std::vector<Event> events;
+  std::string line, error;
+  for (long number = 1; std::getline(in, line); ++number) {
+    if (const std::optional<Event> event = Parse(line, &error)) {
+      events.push_back(*event);
+    } else if (!error.empty()) {
+      std::fprintf(stderr, "%s:%ld: %s\n", path.c_str(), number, error.c_str());
+      return std::nullopt;
+    }
+  }
+  return events;
 }
 
 bool ParseNumber(const char* text, unsigned long long& value) {
@@ -696,6 +775,16 @@ int main(int argc, char** argv) {
   bilan::InstallUserDefaultLocale();
   bilan::LoadDecimalMark();
   QApplication qt(argc, argv);
-  monkey::Monkey monkey(options);
-  return monkey.Run() ? 0 : 1;
+  std::optional<std::vector<monkey::Event>> script;
+  if (!options.replay.empty()) {
+    script = monkey::LoadEvents(options.replay);
+    if (!script) return 2;
+  }
+  monkey::Monkey monkey(options, script);
+  if (monkey.Run(true)) return 0;
+  const std::vector<monkey::Event> last = monkey.LastEvents();
+  const QString failure = monkey.Failure();
+  monkey.Finish();
+  monkey::ReportReduced(options, last, failure);
+  return 1;
 }
