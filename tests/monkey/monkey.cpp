@@ -621,7 +621,15 @@ bool Monkey::Run(bool report) {
       passed = Step(long(i), (*script_)[i]);
   } else {
     Generator generator(options_.seed, Form1->rect(), Layout(), bilan::DecimalMark);
-    for (long i = 0; passed && i < options_.events; ++i) passed = Step(i, generator.Next());
+    for (long i = 0; passed && i < options_.events; ++i) {
+      passed = Step(i, generator.Next());
+      if (report && (i + 1) % 100000 == 0) {
+        std::fprintf(stderr, "monkey: %ld events, %s events/s\n", i + 1,
+                     QString::number(double(i + 1) * 1e9 / double(clock.nsecsElapsed()), 'f', 0)
+                         .toUtf8()
+                         .constData());
+      }
+    }
   }
   if (!passed) {
     if (report) Report(failed_at_);

@@ -403,7 +403,10 @@ QRect Generator::RectOf(const std::string& name) const {
   return window_;
 }
 
-Event Generator::Click(const QRect& where, int button, Action action) {
+Event Generator::Click(const QRect& rect, int button, Action action) {
+  // Controls may reach past the window's edge; the user clicks inside it.
+  QRect where = rect & window_;
+  if (where.isEmpty()) where = window_;
   Event e;
   e.kind = Kind::Mouse;
   e.action = action;
