@@ -128,6 +128,8 @@ class Monkey : public QObject {
   void OnEquals();
   void OnClear();
   void CheckAfter(const Event& event);
+  std::optional<Control> PredictedFocus(const Event& event, Control focused) const;
+  Control ControlAt(int x, int y) const;
   bool Settle();
   void Fail(const QString& what);
 
@@ -503,6 +505,47 @@ void Monkey::CheckAfter(const Event& e) {
   }
 }
 
+Monkey::Control Monkey::ControlAt(int x, int y) const {
+  const std::vector<QWidget*> ring = Ring();
+  const QWidget* under = Form1->childAt(x, y);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (ring[i] == under) return Control(i);
+  }
+  return kNone;
+}
+
+// The control that has the focus after the event, where the ring decides it:
+// Tab and Shift+Tab step around the ring, the arrows step from a button and
+// stay in a field, Ctrl+Tab and the other keys leave the focus alone, a left
+// press focuses the control of the ring under it and leaves the focus alone
+// elsewhere. nullopt where the event's effect is not modelled (other buttons).
+std::optional<Monkey::Control> Monkey::PredictedFocus(const Event& e, Control focused) const {
+  if (focused == kNone) return std::nullopt;
+  const auto next = [focused](int step) { return Control((int(focused) + step + 8) % 8); };
+  const bool on_button = focused == kButton1 || focused == kButton2;
+  const bool ctrl_or_alt = e.modifiers & (Qt::ControlModifier | Qt::AltModifier);
+  switch (e.kind) {
+    case Kind::Key:
+      if (e.action != Action::Click) return focused;
+      if (e.key == Qt::Key_Tab && !ctrl_or_alt) return next(1);
+      if (e.key == Qt::Key_Backtab && !ctrl_or_alt) return next(-1);
+      if (on_button && (e.key == Qt::Key_Right || e.key == Qt::Key_Down)) return next(1);
+      if (on_button && (e.key == Qt::Key_Left || e.key == Qt::Key_Up)) return next(-1);
+      return focused;
+    case Kind::Paste:
+      return focused;
+    case Kind::Fill:
+      return e.field == "Edit1" ? kEdit1 : kEdit2;
+    case Kind::Mouse: {
+      if (e.button != Qt::LeftButton) return std::nullopt;
+      if (e.action == Action::Release) return focused;
+      const Control under = ControlAt(e.x, e.y);
+      return under == kNone ? focused : under;
+    }
+  }
+  return std::nullopt;
+}
+
 bool Monkey::Step(long index, const Event& e) {
   last_.emplace_back(index, e);
   if (last_.size() > kKeptEvents) last_.pop_front();
@@ -541,6 +584,7 @@ bool Monkey::Step(long index, const Event& e) {
     may_click = true;  // a Space held on a button since an earlier event
   }
 
+  const std::optional<Control> focus_after = PredictedFocus(e, focused);
   Execute(e);
 
   if (e.kind == Kind::Mouse && e.button == Qt::LeftButton) mouse_held_ = e.action == Action::Press;
@@ -554,6 +598,11 @@ bool Monkey::Step(long index, const Event& e) {
              .arg(clicks_.size()));
   } else if (!must && !may_click && !clicks_.empty()) {
     Fail(QString("the event clicked %1").arg(Name(clicks_.front())));
+  }
+  // Where the keys and the left button move the focus, when no click ran.
+  if (focus_after && clicks_.empty() && boxes_.empty() && FocusedControl() != *focus_after) {
+    Fail(QString("the focus went from %1 to %2, not to %3")
+             .arg(Name(focused), Name(FocusedControl()), Name(*focus_after)));
   }
   if (!failure_.isEmpty()) {
     failed_at_ = index;
