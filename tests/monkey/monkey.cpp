@@ -9,8 +9,9 @@
 // BILAN_MONKEY_SEED, BILAN_MONKEY_EVENTS and BILAN_MONKEY_LOG_DIR stand in for
 // the options; --default-seed and --default-events apply when neither the
 // option nor the environment gives one. A failure prints the seed, the event
-// index and the last 50 events, and writes the whole sequence up to the
-// failing event to a file that --replay runs again.
+// index and the last 50 events, writes the whole sequence up to the failing
+// event to a file that --replay runs again, and reduces the last events to a
+// few that break the same invariant on a fresh window (also written out).
 
 #include <QAbstractButton>
 #include <QApplication>
