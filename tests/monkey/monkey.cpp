@@ -156,7 +156,8 @@ class Monkey : public QObject {
   bool edit_written_[3] = {};      // the program wrote Edit1..Edit3 during the event
 
   // Across events.
-  std::array<qsizetype, 3> ceiling_ = {0, 0, 0};  // longest program text in Edit1..Edit3
+  // The length of the text that the program last wrote into Edit1..Edit3.
+  std::array<qsizetype, 3> ceiling_ = {0, 0, 0};
   bool mouse_held_ = false;
   bool space_held_ = false;
   QPointer<QMessageBox> open_box_;
