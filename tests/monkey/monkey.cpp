@@ -109,7 +109,8 @@ class Monkey : public QObject {
   bool Run(bool report);
   long FailedAt() const { return failed_at_; }
   const QString& Failure() const { return failure_; }
-  std::vector<Event> LastEvents() const;
+  // Up to `count` events that end with the failing one.
+  std::vector<Event> EventsBeforeFailure(std::size_t count) const;
   // Closes the window and ends the application object.
   void Finish();
 
@@ -613,10 +614,19 @@ bool Monkey::Step(long index, const Event& e) {
   return true;
 }
 
-std::vector<Event> Monkey::LastEvents() const {
-  std::vector<Event> events;
-  for (const auto& kept : last_) events.push_back(kept.second);
-  return events;
+std::vector<Event> Monkey::EventsBeforeFailure(std::size_t count) const {
+  std::deque<Event> kept;
+  const auto keep = [&](const Event& e) {
+    kept.push_back(e);
+    if (kept.size() > count) kept.pop_front();
+  };
+  if (script_) {
+    for (long i = 0; i <= failed_at_ && i < long(script_->size()); ++i) keep((*script_)[i]);
+  } else {
+    Generator generator(options_.seed, Form1->rect(), Layout(), bilan::DecimalMark);
+    for (long i = 0; i <= failed_at_; ++i) keep(generator.Next());
+  }
+  return {kept.begin(), kept.end()};
 }
 
 void Monkey::Finish() {
@@ -716,23 +726,29 @@ bool FailsAlike(const Options& options, const std::vector<Event>& events, const 
 // shortest failing run of the last events, then without each event that the
 // failure does not need. Written next to the whole sequence.
 void ReportReduced(const Options& options, const std::vector<Event>& last, const QString& failure) {
+  // The shortest failing run of the last events, by doubling its length...
   std::vector<Event> reduced;
-  for (std::size_t length = 1; length <= last.size() && reduced.empty(); ++length) {
+  for (std::size_t length = 1; reduced.empty(); length = std::min(2 * length, last.size())) {
     std::vector<Event> suffix(last.end() - long(length), last.end());
     if (FailsAlike(options, suffix, failure)) reduced = suffix;
+    if (length == last.size()) break;
   }
   if (reduced.empty()) {
     std::fprintf(stderr, "  the last %zu events alone do not break it on a fresh window\n",
                  last.size());
     return;
   }
-  for (std::size_t i = 0; i + 1 < reduced.size();) {
-    std::vector<Event> without = reduced;
-    without.erase(without.begin() + long(i));
-    if (FailsAlike(options, without, failure)) {
-      reduced = without;
-    } else {
-      ++i;
+  // ...then without every run of events, halving their length, that the
+  // failure does not need. The failing event itself stays last.
+  for (std::size_t chunk = reduced.size() / 2; chunk >= 1; chunk /= 2) {
+    for (std::size_t i = 0; i + chunk < reduced.size();) {
+      std::vector<Event> without = reduced;
+      without.erase(without.begin() + long(i), without.begin() + long(i + chunk));
+      if (FailsAlike(options, without, failure)) {
+        reduced = without;
+      } else {
+        i += chunk;
+      }
     }
   }
   const std::string path = options.log_dir + "/monkey-" +
@@ -841,7 +857,7 @@ int main(int argc, char** argv) {
   }
   monkey::Monkey monkey(options, script);
   if (monkey.Run(true)) return 0;
-  const std::vector<monkey::Event> last = monkey.LastEvents();
+  const std::vector<monkey::Event> last = monkey.EventsBeforeFailure(2048);
   const QString failure = monkey.Failure();
   monkey.Finish();
   monkey::ReportReduced(options, last, failure);
