@@ -1,7 +1,9 @@
 #include "platform/gui/button.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 
 #include "platform/gui/error_display.h"
 #include "platform/gui/form.h"
@@ -40,6 +42,44 @@ void TButton::Click() {
   } catch (const bilan::Exception& error) {
     bilan::ShowError(error);
   }
+}
+
+// Qt lets the button up when it loses the focus but keeps the mouse press
+// alive: moving over the button with the left button still held pushes it
+// again and the release clicks, with the focus elsewhere. Here the press ends
+// with the focus. A Space press needs nothing more: its release goes to the
+// new focus holder, and Qt clicks on a Space release only while the button is
+// still down.
+void TButton::focusOutEvent(QFocusEvent* event) {
+  if (mouse_held_) press_cancelled_ = true;
+  QPushButton::focusOutEvent(event);
+  if (press_cancelled_ && isDown()) setDown(false);
+}
+
+void TButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    mouse_held_ = false;
+    press_cancelled_ = false;
+  }
+  QPushButton::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton && event->isAccepted()) mouse_held_ = true;
+}
+
+void TButton::mouseMoveEvent(QMouseEvent* event) {
+  if (press_cancelled_) {
+    event->ignore();
+    return;
+  }
+  QPushButton::mouseMoveEvent(event);
+}
+
+void TButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    mouse_held_ = false;
+    press_cancelled_ = false;
+  }
+  // A cancelled press is no longer down, so Qt ends it without a click.
+  QPushButton::mouseReleaseEvent(event);
 }
 
 void TButton::ScaleFont(int m, int d, int ppi) { SetFont(font_.Scaled(m, d, ppi)); }

@@ -48,12 +48,22 @@ class TButton : public QPushButton, public TWinControl {
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
+  // The mouse (button.cpp): losing the focus while the left button is held
+  // cancels the press. The release then clicks nothing, and moving back over
+  // the button before it does not push it again; the next press starts afresh.
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
   void ApplyColors();
 
   TForm& owner_;
   TFont font_;
   ClickHandler on_click_;
+  bool mouse_held_ = false;       // a left press on the button, not yet released
+  bool press_cancelled_ = false;  // that press lost the focus
 };
 
 }  // namespace bilan::gui

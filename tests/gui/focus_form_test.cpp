@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QWindow>
 #include <map>
 #include <memory>
 #include <optional>
@@ -382,6 +383,81 @@ class FocusFormTest : public QObject {
     }
     QCOMPARE(w_->clicks["Button2"], 1);
     QCOMPARE(w_->Focused(), QString("Edit6"));
+  }
+
+  // A left press on Button1, keys pressed while the mouse button is held, then
+  // the mouse moved to another point of Button1 and released there. A press
+  // that lost the focus is over: it is not pushed again and clicks nothing.
+  void focusLostCancelsMousePress_data() {
+    // clang-format off
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("no key: a plain click") << QList<int>{} << "Button1" << 1;
+    QTest::newRow("Escape keeps the focus") << QList<int>{Qt::Key_Escape} << "Button1" << 1;
+    QTest::newRow("Up to Edit6") << QList<int>{Qt::Key_Up} << "Edit6" << 0;
+    QTest::newRow("Left to Edit6") << QList<int>{Qt::Key_Left} << "Edit6" << 0;
+    QTest::newRow("Down to Button2") << QList<int>{Qt::Key_Down} << "Button2" << 0;
+    QTest::newRow("Tab to Button2") << QList<int>{Qt::Key_Tab} << "Button2" << 0;
+    QTest::newRow("Down and Up, back on Button1") << QList<int>{Qt::Key_Down, Qt::Key_Up} << "Button1" << 0;
+    QTest::newRow("Up and Tab, back on Button1") << QList<int>{Qt::Key_Up, Qt::Key_Tab} << "Button1" << 0;
+    // clang-format on
+  }
+
+  void focusLostCancelsMousePress() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focus);
+    QFETCH(int, clicks);
+    QVERIFY(ShowAndActivate(*w_->form));
+    QWindow* window = w_->form->windowHandle();
+    TButton& button = w_->Button("Button1");
+    const QRect face = button.geometry();
+    QTest::mousePress(window, Qt::LeftButton, {}, face.center());
+    QVERIFY(button.isDown());
+    QCOMPARE(w_->Focused(), QString("Button1"));
+    for (int key : keys) QTest::keyClick(window, Qt::Key(key));
+    QCOMPARE(w_->Focused(), focus);
+    QCOMPARE(button.isDown(), clicks == 1);
+    // Off the button and back, still held; then released at another point.
+    QTest::mouseMove(window, face.bottomRight() + QPoint(20, 20));
+    QTest::mouseMove(window, face.center() + QPoint(5, 3));
+    QCOMPARE(button.isDown(), clicks == 1);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, face.center() + QPoint(8, 5));
+    QCOMPARE(w_->clicks["Button1"], clicks);
+    QCOMPARE(w_->clicks["Button2"], 0);
+    QVERIFY(!button.isDown());
+    QCOMPARE(w_->Focused(), focus);
+
+    // The next press starts afresh.
+    QTest::mouseClick(window, Qt::LeftButton, {}, face.center());
+    QCOMPARE(w_->clicks["Button1"], clicks + 1);
+    QCOMPARE(w_->Focused(), QString("Button1"));
+  }
+
+  // Space follows the same rule: once the focus has left, its release clicks
+  // nothing, neither in the new holder nor on the button when the focus has
+  // come back to it.
+  void focusLostCancelsSpacePress_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Up to Edit6") << QList<int>{Qt::Key_Up} << "Edit6";
+    QTest::newRow("Down and Up, back on Button1")
+        << QList<int>{Qt::Key_Down, Qt::Key_Up} << "Button1";
+  }
+
+  void focusLostCancelsSpacePress() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focus);
+    QVERIFY(ShowAndActivate(*w_->form));
+    QWindow* window = w_->form->windowHandle();
+    w_->form->FocusControl(w_->Button("Button1"));
+    QTest::keyPress(window, Qt::Key_Space);
+    QVERIFY(w_->Button("Button1").isDown());
+    for (int key : keys) QTest::keyClick(window, Qt::Key(key));
+    QTest::keyRelease(window, Qt::Key_Space);
+    QCOMPARE(w_->Focused(), focus);
+    QCOMPARE(w_->clicks["Button1"] + w_->clicks["Button2"], 0);
+    QVERIFY(!w_->Button("Button1").isDown());
   }
 
   // How the field was entered, and its caret and selection afterwards.
