@@ -50,6 +50,9 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Whatever left a selection outside the text, the key and the limit must
+  // not act on it.
+  DropInvalidSelection();
   if (max_length_ > 0 && !isReadOnly()) {
     if (event->matches(QKeySequence::Paste)) {
       PasteWithinLimit(QClipboard::Clipboard);
@@ -74,6 +77,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TEdit::PasteWithinLimit(QClipboard::Mode mode) {
+  DropInvalidSelection();
   const QString clip = QGuiApplication::clipboard()->text(mode);
   const QString fitted = FitInsertion(text(), selectedText(), clip, max_length_);
   if (fitted == clip) {
@@ -149,7 +153,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // in, the typed-text limit is misjudged). A hidden selection on an empty text
 // swallows the next typed characters the same way. After a redo or an undo the
 // user has no selection there, so none is kept; a selection within the text
-// stays as Qt restored it.
+// stays as Qt restored it. The input path checks again before it inserts.
 void TEdit::DropInvalidSelection() {
   if (!text().isEmpty() &&
       (!hasSelectedText() || (selectionStart() >= 0 && selectionEnd() <= text().size())))
@@ -158,6 +162,7 @@ void TEdit::DropInvalidSelection() {
 }
 
 void TEdit::dropEvent(QDropEvent* event) {
+  DropInvalidSelection();
   const QMimeData* data = event->mimeData();
   // A move inside the field itself does not lengthen it.
   const bool moved_within = event->source() == this && event->dropAction() == Qt::MoveAction;
@@ -187,6 +192,7 @@ void TEdit::dropEvent(QDropEvent* event) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  DropInvalidSelection();
   const QString committed = event->commitString();
   if (max_length_ == 0 || isReadOnly() || committed.isEmpty()) {
     QLineEdit::inputMethodEvent(event);
