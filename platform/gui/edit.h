@@ -60,7 +60,8 @@ class TEdit : public QLineEdit, public TWinControl, public bilan::TextHolder {
 
   // The input path (edit_input.cpp): the entry rule on focus, Enter and Escape
   // consumed, arrows kept in the field, and the typed-text limit applied to
-  // typing, pasting (keys, context menu, middle button), dropping and composing.
+  // typing, pasting (keys, context menu, middle button), dropping and composing;
+  // after undo and redo the selection is one that the text holds.
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -74,6 +75,8 @@ class TEdit : public QLineEdit, public TWinControl, public bilan::TextHolder {
   // Pastes what fits of the clipboard text in place of the selection.
   void PasteWithinLimit(QClipboard::Mode mode);
   void StartUndoStep();
+  // Drops a selection that lies outside the text, as Qt's redo can leave.
+  void DropInvalidSelection();
 
   TForm& owner_;
   int max_length_ = 0;

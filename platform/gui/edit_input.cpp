@@ -50,6 +50,9 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Whatever left a selection outside the text, the key and the limit must
+  // not act on it.
+  DropInvalidSelection();
   if (max_length_ > 0 && !isReadOnly()) {
     if (event->matches(QKeySequence::Paste)) {
       PasteWithinLimit(QClipboard::Clipboard);
@@ -66,12 +69,15 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     }
   }
   QLineEdit::keyPressEvent(event);
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    DropInvalidSelection();
   // QLineEdit lets Up and Down, and Left or Right at an end, go to the window;
   // in a field the arrows only ever move the caret.
   if (IsArrow(key)) event->accept();
 }
 
 void TEdit::PasteWithinLimit(QClipboard::Mode mode) {
+  DropInvalidSelection();
   const QString clip = QGuiApplication::clipboard()->text(mode);
   const QString fitted = FitInsertion(text(), selectedText(), clip, max_length_);
   if (fitted == clip) {
@@ -112,21 +118,51 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  if (max_length_ > 0) {
-    // The menu's Paste is the action bound to QLineEdit::paste; it is bound to
-    // the paste within the limit instead.
-    for (QAction* action : menu->actions()) {
-      const bool bound = disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
-                         disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
-      if (!bound) continue;
-      connect(action, &QAction::triggered, this,
-              [this] { PasteWithinLimit(QClipboard::Clipboard); });
+  // The menu's actions are bound to QLineEdit's slots; those that need more
+  // than Qt does are bound again.
+  const auto rebind = [this](QAction* action, void (QLineEdit::*slot)(), const char* signature,
+                             auto replacement) {
+    const bool bound = disconnect(action, &QAction::triggered, this, slot) ||
+                       disconnect(action, SIGNAL(triggered()), this, signature);
+    if (bound) connect(action, &QAction::triggered, this, replacement);
+    return bound;
+  };
+  for (QAction* action : menu->actions()) {
+    if (rebind(action, &QLineEdit::undo, SLOT(undo()), [this] {
+          undo();
+          DropInvalidSelection();
+        }))
+      continue;
+    if (rebind(action, &QLineEdit::redo, SLOT(redo()), [this] {
+          redo();
+          DropInvalidSelection();
+        }))
+      continue;
+    if (max_length_ > 0) {
+      rebind(action, &QLineEdit::paste, SLOT(paste()),
+             [this] { PasteWithinLimit(QClipboard::Clipboard); });
     }
   }
   menu->popup(event->globalPos());
 }
 
+// Redoing the replacement of a one-character selection that the caret starts
+// leaves Qt (6.4) with a selection from -1 to 1 on the new text: selectedText()
+// then returns the first character while selectionStart() is -1, and the next
+// typed character or paste replaces positions outside the text (a NUL comes
+// in, the typed-text limit is misjudged). A hidden selection on an empty text
+// swallows the next typed characters the same way. After a redo or an undo the
+// user has no selection there, so none is kept; a selection within the text
+// stays as Qt restored it. The input path checks again before it inserts.
+void TEdit::DropInvalidSelection() {
+  if (!text().isEmpty() &&
+      (!hasSelectedText() || (selectionStart() >= 0 && selectionEnd() <= text().size())))
+    return;
+  deselect();
+}
+
 void TEdit::dropEvent(QDropEvent* event) {
+  DropInvalidSelection();
   const QMimeData* data = event->mimeData();
   // A move inside the field itself does not lengthen it.
   const bool moved_within = event->source() == this && event->dropAction() == Qt::MoveAction;
@@ -156,6 +192,7 @@ void TEdit::dropEvent(QDropEvent* event) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  DropInvalidSelection();
   const QString committed = event->commitString();
   if (max_length_ == 0 || isReadOnly() || committed.isEmpty()) {
     QLineEdit::inputMethodEvent(event);

@@ -124,6 +124,24 @@ Qt::KeyboardModifiers Modifiers(const QString& names) {
   return modifiers;
 }
 
+// Opens the field's context menu from the keyboard and chooses the item that
+// shows the shortcut of `key`, as the menu lists it. False if there is none.
+bool ChooseFromContextMenu(QLineEdit& edit, QKeySequence::StandardKey key) {
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            edit.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&edit, &request);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) return false;
+  const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+  QAction* chosen = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().endsWith("\t" + shortcut)) chosen = action;
+  }
+  if (chosen) chosen->trigger();
+  menu->close();
+  return chosen != nullptr;
+}
+
 }  // namespace
 
 class FocusFormTest : public QObject {
@@ -763,24 +781,84 @@ class FocusFormTest : public QObject {
     QCOMPARE(edit.text(), QString("12"));
   }
 
+  // Undo and redo, by key and from the context menu, bring back the texts that
+  // the user had, leave a selection that lies within the text, and keep the
+  // limit. Each row: the field, then steps and the field's state after each,
+  // as text|caret[selection) (see CaretAndSelection). A step is text typed,
+  // a key combination such as "<Ctrl+Z>", "menu Undo", "menu Redo" or
+  // "clipboard TEXT".
+  void undoRedoKeepTextAndSelection_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("states");
+    const QStringList replace = {"1234567890", "<Shift+Left>", "y"};
+    const QStringList replaced = {"1234567890|10", "1234567890|9[9,10)", "123456789y|10"};
+    // clang-format off
+    QTest::newRow("redo, then typing into the full field is refused")
+        << "Edit1" << replace + QStringList{"<Ctrl+Z>", "<Ctrl+Y>", "5", "<Ctrl+Z>", "<Ctrl+Y>", "<Backspace>", "5"}
+        << replaced + QStringList{"1234567890|9[9,10)", "123456789y|10", "123456789y|10",
+                                  "1234567890|9[9,10)", "123456789y|10", "123456789|9", "1234567895|10"};
+    QTest::newRow("Ctrl+Shift+Z redoes the same")
+        << "Edit2" << replace + QStringList{"<Ctrl+Z>", "<Ctrl+Shift+Z>", "5", "<Ctrl+Z>"}
+        << replaced + QStringList{"1234567890|9[9,10)", "123456789y|10", "123456789y|10",
+                                  "1234567890|9[9,10)"};
+    QTest::newRow("the context menu's Undo and Redo")
+        << "Edit3" << replace + QStringList{"menu Undo", "menu Redo", "5", "menu Undo", "menu Redo", "6"}
+        << replaced + QStringList{"1234567890|9[9,10)", "123456789y|10", "123456789y|10",
+                                  "1234567890|9[9,10)", "123456789y|10", "123456789y|10"};
+    QTest::newRow("paste after redo is cut to the room left")
+        << "Edit1" << QStringList{"123", "<Shift+Left>", "x", "<Ctrl+Z>", "<Ctrl+Shift+Z>",
+                                  "clipboard 86333376257.670900", "<Ctrl+V>", "<Ctrl+Z>", "<Ctrl+Z>"}
+        << QStringList{"123|3", "123|2[2,3)", "12x|3", "123|2[2,3)", "12x|3",
+                       "12x|3", "12x8633337|10", "12x|3", "123|2[2,3)"};
+    QTest::newRow("typing after redo in a field without limit")
+        << "Edit4" << QStringList{"12", "<Shift+Left>", "y", "<Ctrl+Z>", "<Ctrl+Y>", "5", "<Ctrl+Z>"}
+        << QStringList{"12|2", "12|1[1,2)", "1y|2", "12|1[1,2)", "1y|2", "1y5|3", "12|1[1,2)"};
+    QTest::newRow("redo of a deletion that empties the field")
+        << "Edit2" << QStringList{"5", "<Shift+Left>", "<Delete>", "<Ctrl+Z>", "<Ctrl+Y>", "ab"}
+        << QStringList{"5|1", "5|0[0,1)", "|0", "5|0[0,1)", "|0", "ab|2"};
+    // clang-format on
+  }
+
+  void undoRedoKeepTextAndSelection() {
+    QFETCH(QString, field);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, states);
+    QCOMPARE(steps.size(), states.size());
+    TEdit& edit = w_->Edit(field);
+    edit.SetText("");
+    QVERIFY(ShowAndActivate(*w_->form));
+    w_->form->FocusControl(edit);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+      const QString& step = steps[i];
+      if (step == "menu Undo" || step == "menu Redo") {
+        QVERIFY(ChooseFromContextMenu(
+            edit, step == "menu Undo" ? QKeySequence::Undo : QKeySequence::Redo));
+      } else if (step.startsWith("clipboard ")) {
+        QGuiApplication::clipboard()->setText(step.mid(10));
+      } else if (step.startsWith('<') && step.endsWith('>')) {
+        const QKeyCombination keys = QKeySequence(step.mid(1, step.size() - 2))[0];
+        QVERIFY2(keys.key() != Qt::Key_unknown, qPrintable(step));
+        QTest::keyClick(&edit, keys.key(), keys.keyboardModifiers());
+      } else {
+        QTest::keyClicks(&edit, step);
+      }
+      const QString where = QString("after step %1, %2").arg(i + 1).arg(step);
+      QVERIFY2(CaretAndSelection(edit) == states[i],
+               qPrintable(where + ": " + CaretAndSelection(edit) + ", not " + states[i]));
+      if (edit.hasSelectedText()) {
+        QVERIFY2(edit.selectionStart() >= 0 && edit.selectionEnd() <= edit.text().size(),
+                 qPrintable(where));
+      }
+      QVERIFY2(!edit.text().contains(QChar(0)), qPrintable(where));
+    }
+  }
+
   void contextMenuPasteIsCutToFit() {
     QVERIFY(ShowAndActivate(*w_->form));
     TEdit& edit = w_->Edit("Edit2");
     QGuiApplication::clipboard()->setText("123456789012345");
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                              edit.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&edit, &request);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu);
-    // The menu's Paste is the one with the standard paste shortcut.
-    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->text().endsWith("\t" + shortcut)) paste = action;
-    }
-    QVERIFY(paste);
-    paste->trigger();
-    menu->close();
+    QVERIFY(ChooseFromContextMenu(edit, QKeySequence::Paste));
     QCOMPARE(edit.text(), QString("1234567890"));
   }
 
