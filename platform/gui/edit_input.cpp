@@ -115,6 +115,8 @@ void TEdit::StartUndoStep() {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu enables Cut, Copy and Delete from the selection, and they act on it.
+  DropInvalidSelection();
   QMenu* menu = createStandardContextMenu();
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
