@@ -17,26 +17,23 @@ rounds=${1:-20}
 warmup=${2:-3}
 build=${BILAN_BUILD:-$here/build}
 
+# The runs happen on a private virtual screen, the tests' own (96 dpi, no
+# window manager).
+if [ "${BILAN_STARTUP_SCREEN:-}" != private ]; then
+  BILAN_STARTUP_SCREEN=private exec bash "$here/tests/ui/run_under_xvfb.sh" \
+    bash "${BASH_SOURCE[0]}" "$@"
+fi
+
 [ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j2 --target bilan_first_frame plain_qt_window run_to_first_frame >/dev/null
 
 plain=$build/bench/plain_qt_window
 bilan=$build/bench/first_frame/bilan
 
-display_file=$(mktemp)
 out_dir=$(mktemp -d)
+trap 'rm -rf "$out_dir"' EXIT
 mkdir -m 700 "$out_dir/runtime"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$display_file" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$display_file" "$out_dir"' EXIT
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
-  sleep 0.1
-done
-[ -s "$display_file" ] || { echo "startup: Xvfb did not start" >&2; exit 1; }
-
-export DISPLAY=":$(head -n1 "$display_file")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$out_dir/runtime"
-export LC_ALL=fr_FR.UTF-8
+export XDG_RUNTIME_DIR="$out_dir/runtime" LC_ALL=fr_FR.UTF-8
 
 "$build/bench/run_to_first_frame" "$rounds" "$warmup" "$plain" "$bilan"
 
