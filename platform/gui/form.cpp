@@ -18,6 +18,12 @@ constexpr Qt::WindowFlags kFixedFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 }  // namespace
 
 TForm::TForm(QWidget* owner) : QWidget(owner, kFixedFrame) {
+  // The window reads left to right in every language. Qt's catalogues for
+  // Arabic, Hebrew and Persian turn the whole application right to left, and a
+  // widget takes the application's direction unless it has its own: mirrored,
+  // the form would paint its captions right-aligned, off their rectangles. The
+  // buttons inherit this direction; the fields set their own reading order.
+  setLayoutDirection(Qt::LeftToRight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
 }
@@ -131,6 +137,8 @@ void TForm::FixNormalSize(bool fixed) {
 
 void TForm::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // A painter takes the application's direction, not the widget's.
+  painter.setLayoutDirection(layoutDirection());
   painter.fillRect(event->rect(), color_.Resolve());
   for (const auto& control : drawn_) {
     const QRect bounds = control->BoundsRect();

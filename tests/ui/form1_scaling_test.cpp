@@ -21,12 +21,15 @@ class Form1ScalingTest : public QObject {
   void higherResolutionEnlargesTheBaseFontBeforeMeasuring();
   void readingDirection_data();
   void readingDirection();
+  void applicationDirectionLeavesTheWindowAsDrawn_data();
+  void applicationDirectionLeavesTheWindowAsDrawn();
 };
 
 void Form1ScalingTest::cleanup() {
   gui::SetBaseFontMeasureForTesting(nullptr);
   gui::SetScreenPixelsPerInchForTesting(std::nullopt);
   gui::SetRightToLeftSupportForTesting(std::nullopt);
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void Form1ScalingTest::baseFaceOf16ScalesEdgesFontsAndInside() {
@@ -131,6 +134,51 @@ void Form1ScalingTest::readingDirection() {
   // Captions and buttons never turn around.
   QCOMPARE(form.Button1->layoutDirection(), Qt::LeftToRight);
   QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+}
+
+// Qt's catalogues for Arabic, Hebrew and Persian make the whole application
+// right to left. The window stays as drawn: every caption, bar and picture in
+// its place; only the fields that have a right-to-left mode may change, and
+// only where right-to-left support is on.
+void Form1ScalingTest::applicationDirectionLeavesTheWindowAsDrawn_data() {
+  QTest::addColumn<bool>("support");
+  QTest::newRow("support off") << false;
+  QTest::newRow("support on") << true;
+}
+
+void Form1ScalingTest::applicationDirectionLeavesTheWindowAsDrawn() {
+  QFETCH(bool, support);
+  gui::SetRightToLeftSupportForTesting(support);
+  QApplication::setCursorFlashTime(0);  // a steady caret in the focused field
+  const auto draw = [] {
+    TForm1 form;
+    form.show();
+    return QTest::qWaitForWindowExposed(&form) ? Render(form) : QImage();
+  };
+  const QImage left_to_right = draw();
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  const QImage right_to_left = draw();
+  QVERIFY(!left_to_right.isNull() && !right_to_left.isNull());
+  QCOMPARE(right_to_left.size(), left_to_right.size());
+
+  TForm1 form;
+  std::vector<QRect> may_differ;
+  if (support) {
+    for (TEdit* edit : {form.Edit1, form.Edit2, form.Edit5, form.Edit6}) {
+      may_differ.push_back(edit->geometry());
+    }
+  }
+  const QString mismatch = FirstMismatch(right_to_left, right_to_left.rect(), [&](int x, int y) {
+    for (const QRect& r : may_differ) {
+      if (r.contains(x, y)) return right_to_left.pixel(x, y);
+    }
+    return left_to_right.pixel(x, y);
+  });
+  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+  // The captions are there at all: Label1's rectangle holds its ink.
+  const QRect caption = form.Label1->BoundsRect();
+  QVERIFY(CountColor(right_to_left, caption, Rgb(form.Label1->Color())) <
+          caption.width() * caption.height());
 }
 
 QTEST_MAIN(Form1ScalingTest)
