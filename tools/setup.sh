@@ -64,10 +64,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The decimal mark tests read the real system locales.
+# The decimal mark tests read the real system locales; the locale matrix starts
+# the window in a locale of every language of which Qt ships a catalogue.
 if [ "$mode" = test ]; then
   need_locales=()
-  for l in fr_FR.UTF-8 en_US.UTF-8; do
+  for l in $({ printf "%s\n" fr_FR.UTF-8 en_US.UTF-8; bash "$here/tools/toolkit-locales.sh"; } | sort -u); do
     short=$(echo "$l" | sed 's/UTF-8/utf8/')
     if ! locale -a 2>/dev/null | grep -qx "$short"; then need_locales+=("$l"); fi
   done
