@@ -97,8 +97,8 @@ start_display() {
   note "display $DISPLAY with openbox"
 }
 
-# Starts the program (arguments passed on) in the French locale; sets
-# program_pid.
+# Starts the program (arguments passed on) in the French locale, or in
+# PROGRAM_LOCALE; sets program_pid.
 start_program() {
   local program=${PROGRAM:-$BILAN}
   # The X server of the test, whatever platform the calling environment names.
@@ -107,7 +107,8 @@ start_program() {
   # unterminated string to strndup), not in our code; every other check,
   # leaks included, stays on.
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0" \
-    QT_QPA_PLATFORM=xcb LC_ALL=fr_FR.UTF-8 "$program" "$@" >"$work_dir/program.out" 2>&1 &
+    QT_QPA_PLATFORM=xcb LC_ALL="${PROGRAM_LOCALE:-fr_FR.UTF-8}" LANGUAGE= \
+    "$program" "$@" >"$work_dir/program.out" 2>&1 &
   program_pid=$!
 }
 

@@ -11,7 +11,8 @@
 # Starts weston; arguments: the output scale (default 1), width and height
 # (default 1280 x 1024). Afterwards XDG_RUNTIME_DIR and WAYLAND_DISPLAY name
 # the compositor, DISPLAY is unset, weston_pid is its process and weston_log
-# its log (with the protocol of every client).
+# its log (with the protocol of every client). With WESTON_SCREENSHOTS=1 the
+# output is drawn (pixman) and weston-screenshooter may take it.
 start_weston() {
   local scale=${1:-1} width=${2:-1280} height=${3:-1024}
   unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET
@@ -20,8 +21,17 @@ start_weston() {
   chmod 0700 "$XDG_RUNTIME_DIR"
   local name="bilan-test-$$"
   weston_log="$work_dir/weston.log"
+  local drawing=()
+  if [ "${WESTON_SCREENSHOTS:-}" = 1 ]; then
+    # weston 10 names the renderer with --use-pixman, later ones with --renderer.
+    if weston --help 2>&1 | grep -q -- '--renderer='; then
+      drawing=(--renderer=pixman --debug)
+    else
+      drawing=(--use-pixman --debug)
+    fi
+  fi
   weston --backend=headless-backend.so --socket="$name" --no-config --idle-time=0 \
-    --width="$width" --height="$height" --scale="$scale" \
+    --width="$width" --height="$height" --scale="$scale" "${drawing[@]}" \
     --logger-scopes=log,proto --log="$weston_log" >"$work_dir/weston.out" 2>&1 &
   weston_pid=$!
   pids_to_stop+=("$weston_pid")

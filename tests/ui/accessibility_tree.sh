@@ -14,8 +14,9 @@ call() {  # destination path method [arguments...]
   gdbus call --address "$bus" --dest "$dest" --object-path "$path" --method "$method" "$@" </dev/null
 }
 
-# Extracts the payload of a one-string reply such as "(<'text'>,)" or "('text',)".
-unquote() { sed -E "s/^\(<?'(.*)'>?,\)$/\1/"; }
+# Extracts the payload of a one-string reply such as "(<'text'>,)" or "('text',)";
+# a text holding an apostrophe comes in double quotes.
+unquote() { sed -E "s/^\(<?'(.*)'>?,\)$/\1/; s/^\(<?\"(.*)\">?,\)$/\1/"; }
 
 walk() {
   local dest=$1 path=$2
@@ -39,4 +40,7 @@ apps=$(call org.a11y.atspi.Registry /org/a11y/atspi/accessible/root \
   org.a11y.atspi.Accessible.GetChildren)
 grep -oE "\('[^']+', (objectpath )?'[^']+'\)" <<<"$apps" |
   sed -E "s/\('([^']+)', (objectpath )?'([^']+)'\)/\1 \3/" |
-  while read -r dest path; do walk "$dest" "$path"; done
+  while read -r dest path; do
+    # An application that has just ended may still be listed for a moment.
+    walk "$dest" "$path" || true
+  done
