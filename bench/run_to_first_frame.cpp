@@ -2,7 +2,8 @@
 // and reads the processor time (user + system) that each child used until it
 // ended, from wait4. With the first-frame hook linked in, a child ends right
 // after its first complete frame. Prints the median of each program and the
-// median of the per-round ratios of each program to the first one.
+// median of the per-round ratios of the last program (the one measured) to
+// each of the others (its yardsticks).
 //
 // Usage: run_to_first_frame ROUNDS WARMUP PROGRAM...
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   const int rounds = std::atoi(argv[1]);
   const int warmup = std::atoi(argv[2]);
   const int programs = argc - 3;
+  if (rounds < 1 || warmup < 0) {
+    std::fprintf(stderr, "ROUNDS must be at least 1 and WARMUP at least 0\n");
+    return 2;
+  }
   std::vector<std::vector<double>> times(programs);
   for (int round = -warmup; round < rounds; ++round) {
     for (int p = 0; p < programs; ++p) {
@@ -60,16 +65,23 @@ int main(int argc, char** argv) {
       if (round >= 0) times[p].push_back(t);
     }
   }
+  const auto name = [](const char* path) {
+    const std::string text(path);
+    return text.substr(text.rfind('/') + 1);
+  };
   std::printf("%d rounds after %d warm-up, processor time (user + system) to the first frame:\n",
               rounds, warmup);
   for (int p = 0; p < programs; ++p) {
+    std::printf("  %-24s median %7.1f ms   min %7.1f ms\n", name(argv[3 + p]).c_str(),
+                1000 * Median(times[p]),
+                1000 * *std::min_element(times[p].begin(), times[p].end()));
+  }
+  const int measured = programs - 1;
+  for (int p = 0; p < measured; ++p) {
     std::vector<double> ratios;
-    for (int r = 0; r < rounds; ++r) ratios.push_back(times[p][r] / times[0][r]);
-    std::printf("  %-22s median %7.1f ms   min %7.1f ms   paired ratio to %s: median %.3f\n",
-                std::string(argv[3 + p]).substr(std::string(argv[3 + p]).rfind('/') + 1).c_str(),
-                1000 * Median(times[p]), 1000 * *std::min_element(times[p].begin(), times[p].end()),
-                std::string(argv[3]).substr(std::string(argv[3]).rfind('/') + 1).c_str(),
-                Median(ratios));
+    for (int r = 0; r < rounds; ++r) ratios.push_back(times[measured][r] / times[p][r]);
+    std::printf("  %s to %s: median paired ratio %.3f\n", name(argv[3 + measured]).c_str(),
+                name(argv[3 + p]).c_str(), Median(ratios));
   }
   return 0;
 }

@@ -251,11 +251,12 @@ void ReadEdit(TForm& form, const DefinitionSection& section) {
   edit->SetName(section.name);
   edit->setObjectName(QString::fromStdString(section.name));
   TFont font = edit->Font();
+  std::optional<std::string> text;
   for (const DefinitionProperty& p : section.properties) {
     const DefinitionValue& v = p.value;
     if (ApplyBoundsProperty(*edit, p.name, v) || ApplyFontProperty(font, p.name, v)) continue;
     if (p.name == "Text") {
-      edit->SetText(String(v).toStdString());
+      text = String(v).toStdString();
     } else if (p.name == "MaxLength") {
       edit->SetMaxLength(Integer(v));
     } else if (p.name == "TabOrder") {
@@ -274,7 +275,9 @@ void ReadEdit(TForm& form, const DefinitionSection& section) {
       UnknownProperty(section, p);
     }
   }
+  // The font first: the field then lays out its text once, in its own font.
   edit->SetFont(font);
+  if (text) edit->SetText(*text);
 }
 
 void ReadButton(TForm& form, const DefinitionSection& section, const HandlerTable& handlers) {

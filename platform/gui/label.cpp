@@ -14,6 +14,7 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 
 void TLabel::SetCaption(const QString& caption) {
   caption_ = caption;
+  text_size_.reset();
   AdjustSize();
   Invalidate();
 }
@@ -21,6 +22,7 @@ void TLabel::SetCaption(const QString& caption) {
 void TLabel::SetFont(const TFont& font) {
   font_ = font;
   qfont_ = font_.ToQFont();
+  text_size_.reset();
   AdjustSize();
   Invalidate();
 }
@@ -45,14 +47,16 @@ void TLabel::SetAutoSize(bool on) {
 
 void TLabel::AdjustSize() {
   if (!auto_size_) return;
-  // The advance, not the ink: a trailing blank widens the label. Tabs are
-  // measured expanded, as they are drawn.
-  const QFontMetrics metrics(qfont_);
-  const int width = caption_.contains(QLatin1Char('\t'))
-                        ? metrics.size(kTextFlags, caption_).width()
-                        : metrics.horizontalAdvance(caption_);
-  const QRect bounds = BoundsRect();
-  SetBounds(QRect(bounds.left(), bounds.top(), width, MeasureTextHeight(qfont_)));
+  if (!text_size_) {
+    // The advance, not the ink: a trailing blank widens the label. Tabs are
+    // measured expanded, as they are drawn.
+    const QFontMetrics metrics(qfont_);
+    const int width = caption_.contains(QLatin1Char('\t'))
+                          ? metrics.size(kTextFlags, caption_).width()
+                          : metrics.horizontalAdvance(caption_);
+    text_size_ = QSize(width, MeasureTextHeight(qfont_));
+  }
+  SetBounds(QRect(BoundsRect().topLeft(), *text_size_));
 }
 
 void TLabel::Paint(QPainter& painter) {

@@ -5,7 +5,9 @@
 // at painting. Not a widget: it takes no focus and no input.
 
 #include <QFont>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 #include "platform/gui/colors.h"
 #include "platform/gui/control.h"
@@ -42,6 +44,9 @@ class TLabel : public TGraphicControl {
   TColor color_ = TColor::System(SystemColor::Highlight);
   bool parent_color_ = true;
   bool auto_size_ = true;
+  // The caption's size in the font, kept until either changes: the window
+  // adjusts every control once more when it has read its definition.
+  std::optional<QSize> text_size_;
 };
 
 }  // namespace bilan::gui

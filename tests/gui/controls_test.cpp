@@ -211,6 +211,21 @@ void ControlsTest::labelSizeFollowsItsTextTrailingBlankIncluded() {
   label.SetFont(font);
   QCOMPARE(label.Height(), QFontMetrics(font.ToQFont()).height());
   QCOMPARE(label.BoundsRect().topLeft(), QPoint(7, 9));
+  // Adjusting again, as the window does once it is loaded, gives the text's
+  // size back to a label placed with another size.
+  const QFontMetrics large(font.ToQFont());
+  const QSize tab_text(large.size(Qt::TextSingleLine | Qt::TextExpandTabs, QStringLiteral("a\tb")));
+  label.SetBounds(QRect(3, 4, 1, 1));
+  label.AdjustSize();
+  QCOMPARE(label.BoundsRect(), QRect(QPoint(3, 4), QSize(tab_text.width(), large.height())));
+  // A caption set while the size does not follow the text is measured when
+  // it follows the text again.
+  label.SetAutoSize(false);
+  label.SetCaption(QStringLiteral("Champ"));
+  QCOMPARE(label.BoundsRect(), QRect(QPoint(3, 4), QSize(tab_text.width(), large.height())));
+  label.SetAutoSize(true);
+  QCOMPARE(label.BoundsRect(),
+           QRect(3, 4, large.horizontalAdvance(QStringLiteral("Champ")), large.height()));
 }
 
 void ControlsTest::labelFillsItsRectangleAndDrawsItsCaption() {

@@ -37,7 +37,7 @@ const char kControls[] =
     "Font.Color = clRed\n"
     "Font.Charset = ANSI_CHARSET\n"
     "\n"
-    "[TShape Bar]\n"
+    "[ TShape \t Bar ]\n"
     "Left = 1\n"
     "Top = 2\n"
     "Width = 30\n"
@@ -178,6 +178,17 @@ void DefinitionReaderTest::refusesWhatItDoesNotKnow_data() {
   QTest::newRow("section without a name") << window + "[TShape]\n" << 3 << "[Class Name]";
   QTest::newRow("trailing garbage after a number") << window + "ClientHeight = 12px\n"
                                                    << 3 << "bad value";
+  QTest::newRow("empty list item") << window + "[TEdit E1]\nAnchors = (akLeft,,akTop)\n"
+                                   << 4 << "bad list item: ''";
+  QTest::newRow("blank list") << window + "[TEdit E1]\nAnchors = ( )\n" << 4 << "bad list item: ''";
+  QTest::newRow("unclosed list") << window + "[TEdit E1]\nAnchors = (akLeft\n"
+                                 << 4 << "unclosed list";
+  QTest::newRow("three words in a header") << window + "[TShape S1 S2]\n" << 3 << "[Class Name]";
+  QTest::newRow("unclosed header") << window + "[TShape S1\n" << 3 << "unclosed section header";
+  QTest::newRow("property before any section") << "Left = 1\n[window]\n"
+                                               << 1 << "property outside a section";
+  QTest::newRow("last line without a newline")
+      << window + "[TShape S1]\nLeft = x1" << 4 << "expected an integer";
 }
 
 void DefinitionReaderTest::refusesWhatItDoesNotKnow() {
