@@ -93,6 +93,10 @@ export XDG_RUNTIME_DIR=$work_dir/runtime  # the accessibility bus puts its socke
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_display
+# The accessibility bus is started by the session bus, with the session bus's
+# environment: without these it would put its socket in a folder that every
+# test's session shares.
+dbus-update-activation-environment XDG_RUNTIME_DIR DISPLAY || fail "the session bus did not take the environment"
 : >"$work_dir/results"
 
 check_locale() {
@@ -153,7 +157,9 @@ check_locale() {
     fail "$locale: the box reads: $text"
   button=$(sed -n 's/^push button|\(.*\)|$/\1/p' <<<"$text" | head -n 1)
   [ -n "$button" ] || fail "$locale: the box's button has no name: $text"
-  xdotool windowactivate --sync "$box" key Return
+  xdotool windowactivate --sync "$box"
+  wait_for 5 has_focus "$box" || fail "$locale: the error box does not get the focus"
+  xdotool key Return
   wait_for 5 no_visible_window bilan || fail "$locale: the box did not close on Enter"
 
   wmctrl -c Calcul

@@ -12,6 +12,9 @@ tree=$2
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work  # the accessibility bus puts its socket there
 chmod 700 "$work"
+# The session bus starts the accessibility bus with its own environment: it
+# must have this folder, or the socket lands in one that all sessions share.
+dbus-update-activation-environment XDG_RUNTIME_DIR DISPLAY
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$probe" >"$work/probe.out" 2>"$work/probe.err" &
 window=$!
 trap 'kill "$window" 2>/dev/null || true; wait "$window" 2>/dev/null || true; rm -rf "$work"' EXIT
