@@ -14,14 +14,6 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/wayland_lib.sh"
 command -v weston >/dev/null || fail "missing weston"
 
-# The requests of the client that titled its window "Calcul".
-program_requests() {
-  local client
-  client=$(grep -F '.set_title("Calcul")' "$weston_log" | head -n 1 | sed -n 's/.*client \(0x[0-9a-f]*\) .*/\1/p')
-  [ -n "$client" ] || return 1
-  grep -F "client $client rq " "$weston_log"
-}
-
 check_scale() {
   local scale=$1 requests geometry buffer
   start_weston "$scale"
@@ -31,7 +23,7 @@ check_scale() {
   wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*'" ||
     fail "scale $scale: nothing drawn"
   sleep 0.5
-  requests=$(program_requests) || fail "scale $scale: the program's requests are not in the log"
+  requests=$(wayland_client_requests Calcul) || fail "scale $scale: the program's requests are not in the log"
   # A fixed frame of the stored inside size, in logical pixels.
   grep -q 'set_min_size(914, 449)' <<<"$requests" || fail "scale $scale: minimum size $(grep set_min_size <<<"$requests")"
   grep -q 'set_max_size(914, 449)' <<<"$requests" || fail "scale $scale: maximum size $(grep set_max_size <<<"$requests")"
