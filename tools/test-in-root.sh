@@ -58,8 +58,10 @@ stop_root_processes() {
   done
 }
 
+debootstrap_pid=
 unmount_all() {
   local m
+  [ -z "$debootstrap_pid" ] || kill "$debootstrap_pid" 2>/dev/null || true
   stop_root_processes
   while IFS= read -r m; do
     [ -n "$m" ] && { umount "$m" 2>/dev/null || umount -l "$m"; }
@@ -81,11 +83,14 @@ fi
 
 echo "test-in-root: Debian $release in $root"
 began=$(date +%s)
-debootstrap --variant=minbase "$release" "$root" "$mirror" >"$roots/$release.debootstrap.log" 2>&1 || {
+debootstrap --variant=minbase "$release" "$root" "$mirror" >"$roots/$release.debootstrap.log" 2>&1 &
+debootstrap_pid=$!
+wait "$debootstrap_pid" || {
   tail -n 30 "$roots/$release.debootstrap.log"
   echo "test-in-root: debootstrap failed"
   exit 1
 }
+debootstrap_pid=
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $release main
 deb $mirror $release-updates main
@@ -112,10 +117,13 @@ done
 git clone --quiet --no-hardlinks "$here" "$root/root/bilan"
 echo "test-in-root: cloned $(git -C "$root/root/bilan" log -1 --format='%h %s')"
 
+# Runs a command in the root's checkout, in the background so that an
+# interrupt reaches the traps at once rather than when the command ends.
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c "cd /root/bilan && $1"
+    bash -c "cd /root/bilan && $1" &
+  wait $!
 }
 
 # The set-up on its own first, to time it; the test command's own set-up
@@ -125,10 +133,12 @@ set_up=$(($(date +%s) - began))
 packages=$(chroot "$root" dpkg-query -W | wc -l)
 echo "test-in-root: set-up took $((set_up / 60)) min $((set_up % 60)) s; $packages packages in the root"
 
-set +e
-in_root "./tools/test.sh" 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
-set -e
+status=0
+(
+  in_root "./tools/test.sh" 2>&1 | tee "$log"
+  exit "${PIPESTATUS[0]}"
+) &
+wait $! || status=$?
 result=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
 echo "test-in-root: Debian $release: ${result:-no test result}; ./tools/test.sh exited with $status" \
   "after $((($(date +%s) - began) / 60)) min"
