@@ -96,11 +96,11 @@ deb $mirror $release main
 deb $mirror $release-updates main
 deb $security_mirror $release-security main
 EOF
-# What a booted system has and a bare root lacks: name resolution, a machine
-# id (D-Bus refuses to start without one) and the kernel's file systems. The
-# certificate authorities this machine's administrator added (a network that
-# inspects TLS needs them for npm) go where ca-certificates, once the set-up
-# installs it, takes them into the root's trust store.
+# What a booted system has and a bare root lacks: name resolution, the
+# machine id of /etc/machine-id (D-Bus reads it) and the kernel's file
+# systems. The certificate authorities this machine's administrator added (a
+# network that inspects TLS needs them for npm) go where ca-certificates, once
+# the set-up installs it, takes them into the root's trust store.
 rm -f "$root/etc/resolv.conf"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
