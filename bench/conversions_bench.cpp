@@ -95,6 +95,17 @@ void BM_EnergyBalance(benchmark::State& state) {
 }
 BENCHMARK(BM_EnergyBalance);
 
+// Whether a run stopped without times worth keeping. Google Benchmark 1.8
+// replaced the run's error_occurred flag with skipped (Debian 12 has 1.7,
+// Debian 13 1.9); ask the type which one it has.
+template <typename BenchmarkRun>
+bool RunFailed(const BenchmarkRun& run) {
+  if constexpr (requires { run.skipped; })
+    return static_cast<bool>(run.skipped);
+  else
+    return run.error_occurred;
+}
+
 // Prints as usual and keeps the real and CPU time per iteration of each
 // benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -105,7 +116,7 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   };
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+      if (!RunFailed(run) && run.run_type == Run::RT_Iteration)
         times_[run.benchmark_name()] = {run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit),
                                         run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit)};
     ConsoleReporter::ReportRuns(runs);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Bilan needs on Debian 12. Idempotent and quick when everything
-# is already there; uses sudo only when not root.
+# Installs what Bilan needs on Debian 12 (bookworm) or Debian 13 (trixie).
+# Idempotent and quick when everything is already there; uses sudo only when
+# not root.
 #
 #   tools/setup.sh --run    building and running the program (tools/run.sh):
 #                           packages and the Orbitron caption face
@@ -23,6 +24,19 @@ esac
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
+# Every package name below exists, unversioned, on both releases; another
+# release may lack some, so say which one this is before apt does.
+release=$(. /etc/os-release 2>/dev/null && echo "${ID:-unknown} ${VERSION_CODENAME:-}")
+case "$release" in
+  "debian bookworm" | "debian trixie") ;;
+  *)
+    name=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-}")
+    echo "setup: this machine runs ${name:-an unknown system} ($release); the set-up knows" >&2
+    echo "setup: Debian 12 (bookworm) and Debian 13 (trixie) only" >&2
+    exit 1
+    ;;
+esac
+
 # Building and running the program: the compiler, CMake, Qt, libjpeg, XCB,
 # the window's base face, Qt's own French texts and its Wayland plugin; file
 # lets cpack work out the package's library dependencies.
@@ -33,16 +47,20 @@ run_packages=(
   fonts-dejavu-core qt6-translations-l10n qt6-wayland
 )
 
-# Everything else the test suite, the benchmarks and the checks use.
+# Everything else the test suite, the benchmarks and the checks use. Clang is
+# the release's default one (14 on Debian 12, 19 on Debian 13), with its
+# sanitizer and fuzzer libraries; debootstrap makes the fresh root of
+# tools/test-in-root.sh.
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl
   weston
   locales
-  clang libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
+  clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot groff-base lintian clang-format
   at-spi2-core dbus-x11 libglib2.0-bin
   valgrind
+  debootstrap
 )
 
 packages=("${run_packages[@]}")

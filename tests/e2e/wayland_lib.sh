@@ -52,3 +52,15 @@ wayland_has_title() {
 wayland_has_drawn() {
   grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$weston_log" && grep -q 'wl_surface@[0-9]*\.commit()' "$weston_log"
 }
+
+# The requests of the client that gave a top-level surface the title $1, from
+# the protocol log. weston 10 (Debian 12) names a client "client 0x…", weston
+# 14 (Debian 13) "client 0x… (PID n)"; both forms are read. Fails when no
+# client has that title.
+wayland_client_requests() {
+  local client
+  client=$(grep -F ".set_title(\"$1\")" "$weston_log" | grep xdg_toplevel | head -n 1 |
+    sed -n 's/.*client \(0x[0-9a-f]*\) .*/\1/p')
+  [ -n "$client" ] || return 1
+  grep -E "client $client( \(PID [0-9]+\))? rq " "$weston_log"
+}

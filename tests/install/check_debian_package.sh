@@ -21,7 +21,9 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed by dpkg-shlibdeps from the executables, so these name real packages.
-for needed in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libjpeg[0-9a-z.-]*' 'libstdc\+\+6' 'libc6'; do
+# Debian 13's move to a 64-bit time_t renamed some libraries with a t64 suffix
+# (libqt6core6 became libqt6core6t64); either name is this release's own.
+for needed in 'libqt6core6(t64)?' 'libqt6gui6(t64)?' 'libqt6widgets6(t64)?' 'libjpeg[0-9a-z.-]*' 'libstdc\+\+6' 'libc6'; do
   [[ ", $depends," =~ [,\ ]${needed}[\ ,\(] ]] || fail "Depends lacks $needed"
 done
 # Loaded at start-up for the toolkit's own French texts.

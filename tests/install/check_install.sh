@@ -39,7 +39,7 @@ done
 
 # Nothing anywhere else: a stray install rule (a test program, a library, a
 # header) must not slip into the package.
-allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/(fr/)?man1/[^/]+\.1\.gz|share/doc/bilan/(copyright|changelog\.gz))$'
+allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/(fr/)?man1/[^/]+\.1\.gz|share/doc/bilan/(copyright|changelog\.gz)|share/lintian/overrides/bilan)$'
 while IFS= read -r f; do
   [[ $f =~ $allowed ]] || fail "unexpected installed file $f"
 done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -80,8 +80,23 @@ if [ -f "$desktop" ]; then
   grep -qx 'Exec=bilan --maximized' "$desktop" || fail "no maximised start action"
   grep -qx 'Exec=bilan --minimized' "$desktop" || fail "no minimised start action"
 fi
+# AppStream 1.0 (Debian 13) warns when a component names no homepage, and lets
+# a component that has none lower that one check; Bilan has none. AppStream
+# 0.16 (Debian 12) has no such check and refuses to lower one it does not
+# know, so the plain validation applies there. Every other check still fails.
+validate_metainfo() {
+  local out status=0
+  out=$(LC_ALL=C.UTF-8 appstreamcli validate --no-net --override=url-homepage-missing=info "$1" 2>&1) ||
+    status=$?
+  if grep -q "'url-homepage-missing' is not recognized" <<<"$out"; then
+    status=0
+    out=$(LC_ALL=C.UTF-8 appstreamcli validate --no-net "$1" 2>&1) || status=$?
+  fi
+  printf '%s\n' "$out"
+  return "$status"
+}
 if [ -f "$metainfo" ]; then
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+  validate_metainfo "$metainfo" || fail "appstreamcli rejects $metainfo"
   grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"

@@ -14,14 +14,6 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/wayland_lib.sh"
 command -v weston >/dev/null || fail "missing weston"
 
-# The requests of the client that titled its window "Calcul".
-program_requests() {
-  local client
-  client=$(grep -F '.set_title("Calcul")' "$weston_log" | head -n 1 | sed -n 's/.*client \(0x[0-9a-f]*\) .*/\1/p')
-  [ -n "$client" ] || return 1
-  grep -F "client $client rq " "$weston_log"
-}
-
 check_scale() {
   local scale=$1 requests geometry buffer
   start_weston "$scale"
@@ -31,7 +23,7 @@ check_scale() {
   wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*'" ||
     fail "scale $scale: nothing drawn"
   sleep 0.5
-  requests=$(program_requests) || fail "scale $scale: the program's requests are not in the log"
+  requests=$(wayland_client_requests Calcul) || fail "scale $scale: the program's requests are not in the log"
   # A fixed frame of the stored inside size, in logical pixels.
   grep -q 'set_min_size(914, 449)' <<<"$requests" || fail "scale $scale: minimum size $(grep set_min_size <<<"$requests")"
   grep -q 'set_max_size(914, 449)' <<<"$requests" || fail "scale $scale: maximum size $(grep set_max_size <<<"$requests")"
@@ -46,7 +38,19 @@ check_scale() {
   read -r bw bh <<<"$buffer"
   [ "$bw" -eq $((gw * scale)) ] && [ "$bh" -eq $((gh * scale)) ] ||
     fail "scale $scale: buffer ${bw}x${bh} for a window of ${gw}x${gh}"
-  note "scale $scale: window ${gw}x${gh} logical (inside 914x449), buffer ${bw}x${bh}"
+  # And it stays fixed: the last minimum and maximum sizes are equal. Qt 6.4
+  # (Debian 12) sends only the inside size; Qt 6.8 (Debian 13) follows it with
+  # the window geometry, inside plus frame, the size xdg-shell measures.
+  local last_min last_max
+  last_min=$(grep -o 'set_min_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
+  last_max=$(grep -o 'set_max_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
+  [ "${last_min#set_min_size}" = "${last_max#set_max_size}" ] ||
+    fail "scale $scale: last $last_min differs from last $last_max"
+  case "${last_min#set_min_size}" in
+    "(914, 449)" | "($gw, $gh)") ;;
+    *) fail "scale $scale: last $last_min is neither the inside 914x449 nor the window ${gw}x${gh}" ;;
+  esac
+  note "scale $scale: window ${gw}x${gh} logical (inside 914x449), buffer ${bw}x${bh}, fixed by $last_min"
   kill -TERM "$program_pid"
   expect_exit 10 0
 
