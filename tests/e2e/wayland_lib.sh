@@ -38,6 +38,9 @@ start_weston() {
   wait_for 20 sh -c "kill -0 $weston_pid && [ -S '$XDG_RUNTIME_DIR/$name' ]" && kill -0 "$weston_pid" 2>/dev/null ||
     fail "weston did not start: $(tail -n 20 "$weston_log" "$work_dir/weston.out" 2>/dev/null)"
   export WAYLAND_DISPLAY=$name
+  # In the sanitizer build: Mesa's EGL leak at exit is suppressed by its
+  # frames, which only the full unwinder sees (tools/lsan-suppressions.txt).
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
   note "weston on $WAYLAND_DISPLAY, output scale $scale, ${width}x${height}"
 }
 
