@@ -11,16 +11,15 @@
 #
 # With --direction each line also says "rtl" when the catalogue turns Qt's
 # layout right to left (it carries "RTL" as its layout direction, a UTF-16
-# string in the compiled catalogue), else "ltr". --folder prints only the
-# translation folder.
+# string in the compiled catalogue), else "ltr".
 #
-# Usage: tools/toolkit-locales.sh [--direction | --folder] [TRANSLATIONS_FOLDER]
+# Usage: tools/toolkit-locales.sh [--direction] [TRANSLATIONS_FOLDER]
 set -euo pipefail
 
 show=locales
 case "${1:-}" in
-  --direction | --folder)
-    show=${1#--}
+  --direction)
+    show=direction
     shift
     ;;
 esac
@@ -37,10 +36,6 @@ fi
   echo "toolkit-locales: no Qt translation folder (${folder:-qtpaths6 not found})" >&2
   exit 1
 }
-if [ "$show" = folder ]; then
-  echo "$folder"
-  exit 0
-fi
 
 declare -A usual=(
   [ar]=EG [bg]=BG [ca]=ES [cs]=CZ [da]=DK [de]=DE [en]=US [es]=ES [fa]=IR [fi]=FI

@@ -26,10 +26,8 @@ only_rtl=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-translations=$(bash "$here/../../tools/toolkit-locales.sh" --folder) || fail "no Qt translation folder"
-mapfile -t toolkit < <(bash "$here/../../tools/toolkit-locales.sh" --direction) ||
-  fail "no Qt catalogues"
-[ "${#toolkit[@]}" -gt 0 ] || fail "no Qt catalogues in $translations"
+mapfile -t toolkit < <(bash "$here/../../tools/toolkit-locales.sh" --direction)
+[ "${#toolkit[@]}" -gt 0 ] || fail "no Qt catalogues (tools/toolkit-locales.sh)"
 
 unknown_locale=zz_ZZ.UTF-8
 rows=("fr_FR.UTF-8 ltr")
@@ -47,7 +45,7 @@ fi
 decimal_mark() {
   local mark
   mark=$(LC_ALL=$1 locale decimal_point 2>/dev/null || true)
-  [ "${#mark}" -eq 1 ] && [ "$(printf '%s' "$mark" | wc -c)" -eq 1 ] || mark=.
+  [ "$(printf '%s' "$mark" | wc -c)" -eq 1 ] || mark=.
   printf '%s' "$mark"
 }
 
@@ -123,11 +121,10 @@ check_locale() {
   if [ "$locale" = fr_FR.UTF-8 ]; then
     sleep 0.5
     import -window "$main" "$shot"
-    cp "$shot" "$shots/reference.png"
   else
     for _ in $(seq 10); do
       import -window "$main" "$shot"
-      "$compare" "$shots/reference.png" "$shot" "$m" "$(control_rect Edit1 | tr ' ' ,)" \
+      "$compare" "$shots/fr_FR.UTF-8.png" "$shot" "$m" "$(control_rect Edit1 | tr ' ' ,)" \
         "$(control_rect Edit2 | tr ' ' ,)" >"$work_dir/compare.out" 2>&1 && break
       sleep 0.3
     done

@@ -20,28 +20,19 @@
 #include <optional>
 #include <vector>
 
+#include "window_probe.h"
+
+using window_probe::ScaledRect;
+
 namespace {
 
-constexpr int kDesignTextHeight = 13;
 constexpr QRect kInside(0, 0, 914, 449);
 constexpr QRect kTopBar(64, 128, 729, 16);
-
-int Scaled(int value, int m) {
-  // Rounded to nearest, as the window rounds its edges.
-  return (2 * value * m + kDesignTextHeight) / (2 * kDesignTextHeight);
-}
-
-QRect Scaled(const QRect& r, int m) {
-  const int left = Scaled(r.left(), m);
-  const int top = Scaled(r.top(), m);
-  return QRect(left, top, Scaled(r.left() + r.width(), m) - left,
-               Scaled(r.top() + r.height(), m) - top);
-}
 
 // The inside's top-left corner: the left end of the first row holding a run
 // of exactly the bar's width of black pixels, less the bar's own place.
 std::optional<QPoint> LocateInside(const QImage& screen, int m) {
-  const QRect bar = Scaled(kTopBar, m);
+  const QRect bar = ScaledRect(kTopBar, m);
   for (int y = 0; y < screen.height(); ++y) {
     int run = 0;
     for (int x = 0; x <= screen.width(); ++x) {
@@ -64,7 +55,7 @@ std::optional<QImage> Inside(const char* file, int m, bool locate) {
     return std::nullopt;
   }
   image = image.convertToFormat(QImage::Format_RGB32);
-  const QSize size = Scaled(kInside, m).size();
+  const QSize size = ScaledRect(kInside, m).size();
   QPoint origin(0, 0);
   if (locate) {
     const auto found = LocateInside(image, m);
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
     if (parts.size() != 4) return 2;
     const QRect stored(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
     const int grow = 2 + m / 4;
-    excluded.push_back(Scaled(stored, m).adjusted(-grow, -grow, grow, grow));
+    excluded.push_back(ScaledRect(stored, m).adjusted(-grow, -grow, grow, grow));
   }
 
   const auto reference = Inside(args[0], m, locate);

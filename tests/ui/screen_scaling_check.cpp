@@ -41,14 +41,9 @@ int Round(double x) { return static_cast<int>(std::lround(x)); }
 struct Scaling {
   int r;
   int m;
-  int Edge(int v) const {
-    return m == kReferenceHeight ? v : Round(double(v) * m / kReferenceHeight);
-  }
-  // Stored left, top, width, height to the scaled rectangle: edges rounded
-  // separately, sizes their differences.
+  int Edge(int v) const { return window_probe::ScaledEdge(v, m); }
   QRect Rect(int left, int top, int width, int height) const {
-    const int l = Edge(left), t = Edge(top);
-    return QRect(l, t, Edge(left + width) - l, Edge(top + height) - t);
+    return window_probe::ScaledRect(QRect(left, top, width, height), m);
   }
   // A font of `pixels` em pixels: to points at R, times M / D, back to pixels.
   int FontPixels(int pixels) const {

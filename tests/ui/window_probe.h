@@ -3,9 +3,11 @@
 // pictures the window embeds.
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <cmath>
 
 #include "platform/gui/colors.h"
 #include "platform/gui/jpeg_image.h"
@@ -22,6 +24,21 @@ inline QImage Picture(const char* name) {
   QFile file(QStringLiteral(":/ui/pictures/") + QLatin1String(name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return bilan::gui::TJPEGImage::Decode(file.readAll()).convertToFormat(QImage::Format_RGB32);
+}
+
+// An edge of the stored layout as the window scales it when its base font
+// measures `m` instead of the reference 13: times m / 13, rounded to nearest.
+inline int ScaledEdge(int v, int m) {
+  return m == 13 ? v : static_cast<int>(std::lround(double(v) * m / 13));
+}
+
+// A stored rectangle scaled likewise: edges rounded separately, sizes their
+// differences.
+inline QRect ScaledRect(const QRect& stored, int m) {
+  const int left = ScaledEdge(stored.left(), m);
+  const int top = ScaledEdge(stored.top(), m);
+  return QRect(left, top, ScaledEdge(stored.left() + stored.width(), m) - left,
+               ScaledEdge(stored.top() + stored.height(), m) - top);
 }
 
 inline QRgb Rgb(const bilan::gui::TColor& color) { return color.Resolve().rgb(); }
