@@ -30,9 +30,21 @@ const std::vector<std::string> kTexts = {
 };
 
 std::vector<Extended> TypicalValues() {
+  using bilan::FromInteger;
   std::vector<Extended> values;
   for (const auto& text : kTexts) values.push_back(bilan::ReadDecimal(text));
   // And unrounded results of the stages, as WriteDecimal receives them.
+  values.push_back(FromInteger(7008000) / FromInteger(1000000));
+  values.push_back(bilan::ReadDecimal("239.99999999999976"));
+  values.push_back(FromInteger(1) / FromInteger(3));
+  return values;
+}
+
+// The same numbers as long double, for the C library's yardsticks (on 64-bit
+// ARM long double is binary128, so those figures are of another format).
+std::vector<long double> TypicalLongDoubles() {
+  std::vector<long double> values;
+  for (const auto& text : kTexts) values.push_back(std::strtold(text.c_str(), nullptr));
   values.push_back(7008000.0L / 1000000);
   values.push_back(239.99999999999976L);
   values.push_back(1.0L / 3);
@@ -52,7 +64,7 @@ BENCHMARK(BM_ReadDecimal);
 void BM_strtold(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    Extended value = std::strtold(kTexts[i].c_str(), nullptr);
+    long double value = std::strtold(kTexts[i].c_str(), nullptr);
     benchmark::DoNotOptimize(value);
     if (++i == kTexts.size()) i = 0;
   }
@@ -71,12 +83,11 @@ void BM_WriteDecimal(benchmark::State& state) {
 BENCHMARK(BM_WriteDecimal);
 
 void BM_snprintf(benchmark::State& state) {
-  const std::vector<Extended> values = TypicalValues();
+  const std::vector<long double> values = TypicalLongDoubles();
   std::size_t i = 0;
   for (auto _ : state) {
     char buffer[64];
-    // An explicit long double: on the software backend Extended is a class.
-    const int length = std::snprintf(buffer, 64, "%.15Lg", static_cast<long double>(values[i]));
+    const int length = std::snprintf(buffer, 64, "%.15Lg", values[i]);
     // The same result type as WriteDecimal: a string.
     std::string text(buffer, static_cast<std::size_t>(length));
     benchmark::DoNotOptimize(text);

@@ -14,33 +14,35 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
+using testing::ToLongDouble;
 
 TEST(ContractExamples, Reading) {
   testing::ScopedDecimalMark mark(',');
   const struct {
     std::string text;
-    Extended value;
+    long double value;
   } accepted[] = {
       {"12", 12},        {" 12 ", 12}, {"+12", 12},
       {"0012", 12},      {",5", 0.5L}, {"-,", -0.0L},
       {"1E+0003", 1000}, {"5E", 5},    {"0," + std::string(121, '0') + "1E-4999", 0.0L},
   };
   for (const auto& a : accepted)
-    EXPECT_EQ(BitsText(ReadDecimal(a.text)), BitsText(a.value)) << a.text;
-  Extended value = 0;
+    EXPECT_EQ(BitsText(ReadDecimal(a.text)), BitsText(FromLiteral(a.value))) << a.text;
+  Extended value{};
   ASSERT_TRUE(TryReadDecimal("1E500", value));
-  EXPECT_LE(std::fabs(value / 1e500L - 1), 2e-19L);
+  EXPECT_LE(std::fabs(ToLongDouble(value / FromLiteral(1e500L)) - 1), 2e-19L);
   ASSERT_TRUE(TryReadDecimal("1E1000", value));
-  EXPECT_LE(std::fabs(value / 1e1000L - 1), 2e-19L);
+  EXPECT_LE(std::fabs(ToLongDouble(value / FromLiteral(1e1000L)) - 1), 2e-19L);
   for (const char* rejected : {"1E05000", "", "1.5", "1 000", "\t12", "1E 5", "INF"})
     EXPECT_FALSE(TryReadDecimal(rejected, value)) << rejected;
 }
 
 TEST(ContractExamples, Writing) {
   testing::ScopedDecimalMark mark(',');
-  constexpr Extended inf = std::numeric_limits<Extended>::infinity();
+  const long double inf = ToLongDouble(std::numeric_limits<Extended>::infinity());
   const struct {
-    Extended value;
+    long double value;  // stands for FromLiteral(value)
     const char* text;
   } written[] = {
       {0.0L, "0"},
@@ -56,9 +58,10 @@ TEST(ContractExamples, Writing) {
       {0.12345678901234549999L, "0,123456789012346"},
       {inf, "INF"},
       {-inf, "-INF"},
-      {std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+      {ToLongDouble(std::numeric_limits<Extended>::quiet_NaN()), "NAN"},
   };
-  for (const auto& w : written) EXPECT_EQ(WriteDecimal(w.value), w.text) << BitsText(w.value);
+  for (const auto& w : written)
+    EXPECT_EQ(WriteDecimal(FromLiteral(w.value)), w.text) << BitsText(FromLiteral(w.value));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The integer scaling by exact powers of ten against the x87 unit, bit for
+// The integer scaling by exact powers of ten against Extended arithmetic (the
+// x87 unit, or the software one where that is Extended), bit for
 // bit, and the digits made through it against the same steps done entirely
 // in Extended arithmetic.
 
@@ -48,7 +49,7 @@ TEST(ExactScaling, IntegersAgreeWithTheUnit) {
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t n = (random() >> (1 + random() % 63)) | 1;
     const int power = static_cast<int>(random() % (kLargestExactPowerOfTen + 1));
-    const Extended x = static_cast<Extended>(n);
+    const Extended x = testing::FromUnsigned(n);
     EXPECT_EQ(BitsText(Pack(UnpackInteger(n), false)), BitsText(x));
     ASSERT_EQ(BitsText(Pack(MultiplyByExactPowerOfTen(UnpackInteger(n), power), true)),
               BitsText(-(x * kSmallPowersOfTen[power])))
@@ -60,18 +61,17 @@ TEST(ExactScaling, IntegersAgreeWithTheUnit) {
 }
 
 // Number to 18 digits with Extended operations only: the estimated decimal
-// exponent, the scaling through the tables, rintl (to nearest, ties to even), the division
-// by 10 as an Extended number.
+// exponent, the scaling through the tables, the rounding to an integer (to
+// nearest, ties to even), the division by 10 as an Extended number.
 std::string EighteenDigitsByTheUnit(Extended x, int& k) {
-  int e;
-  std::frexp(x, &e);
+  const int e = (BitsOf(x).sign_and_exponent & 0x7FFF) - 16383 + 1;  // as frexp gives it
   k = (((e - 1) * 19728) >> 16) + 1;
-  Extended s = std::rintl(ScaleByPowerOfTen(x, 18 - k));
-  if (s >= 1e18L) {
-    s = s / 10;
+  Extended s = RoundToInteger(ScaleByPowerOfTen(x, 18 - k));
+  if (s >= FromInteger(1000000000000000000)) {
+    s = s / FromInteger(10);
     ++k;
   }
-  auto n = static_cast<long long>(std::rintl(s));
+  auto n = static_cast<long long>(IntegerValue(RoundToInteger(s)));
   if (n < 100000000000000000LL) {
     n *= 10;
     --k;

@@ -19,8 +19,17 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
 using testing::ScopedDecimalMark;
 
+// The caller's settings the calculation must neither use nor disturb, in the
+// x87 control and status word layout. On the x87 unit, the control word itself
+// (precision, rounding, exception masks) and the status flags. The software
+// arithmetic has no precision control or trap masks: there the settings that
+// could leak in are the hardware rounding mode (rounding bits 10-11 of the
+// words below, which the software must ignore) and the thread's sticky flags
+// (same bit positions). Every test below runs on both.
+#ifndef BILAN_EXTENDED_IN_SOFTWARE
 std::uint16_t ControlWord() {
   std::uint16_t control;
   asm volatile("fnstcw %0" : "=m"(control) : : "memory");
@@ -37,11 +46,47 @@ void LoadControlWord(std::uint16_t control) {
   asm volatile("fldcw %0" : : "m"(control) : "memory");
 }
 
+void SaveFlags() {}
+void RestoreFlags() {}
+// The x87 division by zero raises a flag of the unit, which fetestexcept sees.
+constexpr int kUnitDivideByZero = FE_DIVBYZERO;
+#else
+std::uint16_t ControlWord() {
+  const int mode = std::fegetround();
+  const int bits = mode == FE_DOWNWARD ? 1 : mode == FE_UPWARD ? 2 : mode == FE_TOWARDZERO ? 3 : 0;
+  return static_cast<std::uint16_t>(bits << 10);
+}
+
+std::uint16_t StatusFlags() { return SoftFlagsOfThread() & 0x3F; }
+
+void LoadControlWord(std::uint16_t control) {
+  constexpr int kModes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  std::fesetround(kModes[(control >> 10) & 3]);
+}
+
+SoftFlags saved_flags = 0;
+void SaveFlags() {
+  saved_flags = SoftFlagsOfThread();
+  ClearSoftFlags();
+}
+void RestoreFlags() { SoftFlagsOfThread() = saved_flags; }
+// The software division by zero raises only its own flag.
+constexpr int kUnitDivideByZero = 0;
+#endif
+// Bit 2 of the status word.
+constexpr std::uint16_t kDivideByZeroStatus = 0x04;
+
 // Installs a control word for one test and restores the process's environment.
 class ForeignEnvironment : public ::testing::Test {
  protected:
-  void SetUp() override { std::fegetenv(&saved_); }
-  void TearDown() override { std::fesetenv(&saved_); }
+  void SetUp() override {
+    std::fegetenv(&saved_);
+    SaveFlags();
+  }
+  void TearDown() override {
+    std::fesetenv(&saved_);
+    RestoreFlags();
+  }
 
  private:
   std::fenv_t saved_;
@@ -74,7 +119,7 @@ TEST_F(ForeignEnvironment, ConversionsIgnoreTheCallersPrecisionAndRounding) {
   // Values read in the process's own environment, as references.
   Extended expected[std::size(kSamples)];
   for (std::size_t i = 0; i < std::size(kSamples); ++i) expected[i] = ReadDecimal(kSamples[i].text);
-  const Extended third = 1.0L / 3;
+  const Extended third = FromLiteral(1.0L / 3);
   std::feclearexcept(FE_ALL_EXCEPT);
 
   for (const std::uint16_t control : {kDoubleRoundingUp, kTrapping}) {
@@ -84,16 +129,16 @@ TEST_F(ForeignEnvironment, ConversionsIgnoreTheCallersPrecisionAndRounding) {
       const Extended value = ReadDecimal(kSamples[i].text);
       const std::string written = WriteDecimal(value);
       const DecimalForm form = MakeDecimalForm(third, 18);
-      const Extended scaled = ScaleByPowerOfTen(3.0L, -1);
+      const Extended scaled = ScaleByPowerOfTen(FromInteger(3), -1);
       EXPECT_EQ(ControlWord(), installed);
       EXPECT_EQ(StatusFlags(), 0) << kSamples[i].text;
       EXPECT_EQ(BitsText(value), BitsText(expected[i])) << kSamples[i].text;
       EXPECT_EQ(written, kSamples[i].written);
       EXPECT_STREQ(form.DigitString, "333333333333333333");
-      EXPECT_EQ(BitsText(scaled), BitsText(0.3L));  // 3 / 10, rounded once to nearest
+      EXPECT_EQ(BitsText(scaled), BitsText(FromLiteral(0.3L)));  // 3 / 10, rounded once to nearest
     }
     // A rejected overflow raises nothing either, and never traps.
-    Extended untouched = 5;
+    Extended untouched = FromInteger(5);
     EXPECT_FALSE(TryReadDecimal("9E4932", untouched));
     EXPECT_FALSE(TryReadDecimal("1" + std::string(5000, '0'), untouched));
     EXPECT_EQ(ControlWord(), installed);
@@ -102,28 +147,27 @@ TEST_F(ForeignEnvironment, ConversionsIgnoreTheCallersPrecisionAndRounding) {
   }
 }
 
-// Flags raised before the call, in the x87 unit or the SSE unit, are still
+// Flags raised before the call, by Extended arithmetic or by the double
 // raised after it, and the conversions add none.
 TEST_F(ForeignEnvironment, FlagsTheCallerHadSurvive) {
   ScopedDecimalMark mark(',');
-  const Extended two_thirds = 2.0L / 3;
+  const Extended two_thirds = FromLiteral(2.0L / 3);
   std::feclearexcept(FE_ALL_EXCEPT);
-  volatile long double zero = 0;
-  volatile long double infinite = 1 / zero;  // an x87 division: its own flag
-  (void)infinite;
-  ASSERT_EQ(StatusFlags(), FE_DIVBYZERO);
+  const Extended zero = ReadDecimal("0");                 // not a constant the compiler could fold
+  EXPECT_TRUE(IsInfinite(Divide(FromInteger(1), zero)));  // an Extended division: its own flag
+  ASSERT_EQ(StatusFlags(), kDivideByZeroStatus);
   volatile double tiny = 1e-300;
-  volatile double underflowed = tiny * tiny;  // an SSE multiplication: underflow, inexact
+  volatile double underflowed = tiny * tiny;  // a double multiplication: underflow, inexact
   (void)underflowed;
   LoadControlWord(kDoubleRoundingUp);
   const std::uint16_t installed = ControlWord();
-  EXPECT_EQ(BitsText(ReadDecimal("0,1")), BitsText(0.1L));
+  EXPECT_EQ(BitsText(ReadDecimal("0,1")), BitsText(FromLiteral(0.1L)));
   EXPECT_EQ(WriteDecimal(two_thirds), "0,666666666666667");
-  Extended untouched = 5;
+  Extended untouched = FromInteger(5);
   EXPECT_FALSE(TryReadDecimal("9E4932", untouched));
   EXPECT_EQ(ControlWord(), installed);
-  EXPECT_EQ(StatusFlags(), FE_DIVBYZERO);
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
+  EXPECT_EQ(StatusFlags(), kDivideByZeroStatus);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), kUnitDivideByZero | FE_UNDERFLOW | FE_INEXACT);
 }
 
 TEST_F(ForeignEnvironment, CalculationIgnoresTheCallersSettings) {

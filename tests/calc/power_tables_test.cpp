@@ -15,6 +15,7 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
 
 // Just enough of an unsigned big integer: multiply by a small factor, count
 // bits, read a bit and the bits below a position.
@@ -103,12 +104,12 @@ TEST(PowerTables, KnownEncodings) {
   EXPECT_EQ(BitsText(kLargePowersOfTen[8]), "0x7BCA:AE3511626ED559F0");
   // 10^27 is the last exact entry: 5^27 still fits in 64 bits.
   EXPECT_EQ(BitsText(kSmallPowersOfTen[27]), "0x4058:CECB8F27F4200F3A");
-  EXPECT_EQ(kSmallPowersOfTen[27] / kSmallPowersOfTen[26], 10.0L);
+  EXPECT_EQ(BitsText(kSmallPowersOfTen[27] / kSmallPowersOfTen[26]), BitsText(FromInteger(10)));
 }
 
 // Factors are applied smallest first, each one rounded.
 TEST(ScaleByPowerOfTen, UsesTheTablesInOrder) {
-  const Extended x = 3.0L;
+  const Extended x = FromInteger(3);
   EXPECT_EQ(BitsText(ScaleByPowerOfTen(x, 0)), BitsText(x));
   EXPECT_EQ(BitsText(ScaleByPowerOfTen(x, 5)), BitsText(x * kSmallPowersOfTen[5]));
   EXPECT_EQ(BitsText(ScaleByPowerOfTen(x, 4999)),
@@ -118,18 +119,20 @@ TEST(ScaleByPowerOfTen, UsesTheTablesInOrder) {
             BitsText(x / kSmallPowersOfTen[4949 % 32] / kMiddlePowersOfTen[(4949 / 32) % 16 - 1] /
                      kLargePowersOfTen[4949 / 512 - 1]));
   // 512 = 16 * 32: the middle index is 0, so only the large factor applies.
-  EXPECT_EQ(BitsText(ScaleByPowerOfTen(x, -512)), BitsText(x / 1.0L / kLargePowersOfTen[0]));
+  EXPECT_EQ(BitsText(ScaleByPowerOfTen(x, -512)),
+            BitsText(x / FromInteger(1) / kLargePowersOfTen[0]));
 }
 
 TEST(ScaleByPowerOfTen, BeyondTheTables) {
-  EXPECT_EQ(BitsText(ScaleByPowerOfTen(7.0L, -5120)), BitsText(0.0L));
-  EXPECT_EQ(BitsText(ScaleByPowerOfTen(7.0L, -5119)), BitsText(0.0L));  // underflows on its own
-  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(7.0L, 5120)));
-  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(-7.0L, 6000)));
-  EXPECT_LT(ScaleByPowerOfTen(-7.0L, 6000), 0);
+  EXPECT_EQ(BitsText(ScaleByPowerOfTen(FromInteger(7), -5120)), BitsText(FromInteger(0)));
+  EXPECT_EQ(BitsText(ScaleByPowerOfTen(FromInteger(7), -5119)),
+            BitsText(FromInteger(0)));  // underflows on its own
+  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(FromInteger(7), 5120)));
+  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(FromInteger(-7), 6000)));
+  EXPECT_TRUE(BitsOf(ScaleByPowerOfTen(FromInteger(-7), 6000)).sign_and_exponent & 0x8000);
   // The largest power the format holds is 10^4932.
-  EXPECT_FALSE(IsInfinite(ScaleByPowerOfTen(1.0L, 4932)));
-  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(1.0L, 4933)));
+  EXPECT_FALSE(IsInfinite(ScaleByPowerOfTen(FromInteger(1), 4932)));
+  EXPECT_TRUE(IsInfinite(ScaleByPowerOfTen(FromInteger(1), 4933)));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
 using testing::ScopedDecimalMark;
+using testing::ToLongDouble;
 
 bool IsAsciiDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -28,7 +30,7 @@ TEST(ReadDecimalBytes, EveryByteValueInEveryPlace) {
     ScopedDecimalMark scoped(mark);
     for (int b = 0; b < 256; ++b) {
       const std::string byte(1, static_cast<char>(b));
-      Extended value = 42;
+      Extended value = FromInteger(42);
       const bool exponent_letter = b == 'E' || b == 'e';
       EXPECT_EQ(TryReadDecimal("12" + byte + "34", value),
                 IsAsciiDigit(b) || b == mark || exponent_letter)
@@ -47,9 +49,12 @@ TEST(ReadDecimalBytes, EveryByteValueInEveryPlace) {
 
 // The C library's reading is correctly rounded; with at most 19 digits and an
 // exact power of ten the procedure rounds once, so the two must agree bit for
-// bit.
+// bit. Where long double is binary128 the reading rounds to 113 bits first:
+// the second rounding to 64 bits can only differ on a 113-bit result lying
+// exactly on a 64-bit tie (about one text in 2^48), and the halfway products
+// below are exact in 113 bits.
 Extended CorrectlyRounded(const std::string& text_with_full_stop) {
-  return std::strtold(text_with_full_stop.c_str(), nullptr);
+  return FromLiteral(std::strtold(text_with_full_stop.c_str(), nullptr));
 }
 
 TEST(ReadDecimalExactness, AgreesWithCorrectRoundingForShortTexts) {
@@ -69,7 +74,7 @@ TEST(ReadDecimalExactness, AgreesWithCorrectRoundingForShortTexts) {
       const std::string tail = "E" + std::to_string(exponent);
       const std::string ours = sign + digits.substr(0, point) + mark + digits.substr(point) + tail;
       const std::string c_text = sign + digits.substr(0, point) + "." + digits.substr(point) + tail;
-      Extended value = 0;
+      Extended value{};
       ASSERT_TRUE(TryReadDecimal(ours, value)) << ours;
       ASSERT_EQ(BitsText(value), BitsText(CorrectlyRounded(c_text))) << ours;
     }
@@ -92,7 +97,7 @@ TEST(ReadDecimalExactness, HalfwayProductsRoundToEven) {
       m |= 1;  // odd m and odd 5^p: the product is odd
       if (m >= high || m >= 10000000000000000000ull) continue;
       const std::string text = std::to_string(m) + "E" + std::to_string(p);
-      Extended value = 0;
+      Extended value{};
       ASSERT_TRUE(TryReadDecimal(text, value)) << text;
       ASSERT_EQ(BitsText(value), BitsText(CorrectlyRounded(text))) << text;
       // The tie went to an even significand.
@@ -114,10 +119,10 @@ TEST(ReadDecimalExactness, LongTextsStayClose) {
     for (int d = 1; d < digit_count; ++d) digits += static_cast<char>('0' + random() % 10);
     const int exponent = static_cast<int>(random() % 9000) - 4500 - digit_count;
     const std::string text = digits + "E" + std::to_string(exponent);
-    Extended value = 0;
+    Extended value{};
     ASSERT_TRUE(TryReadDecimal(text, value)) << text;
     const Extended reference = CorrectlyRounded(text);
-    EXPECT_LE(std::fabs(value / reference - 1), (digit_count + 4) * 0x1p-64L) << text;
+    EXPECT_LE(std::fabs(ToLongDouble(value / reference) - 1), (digit_count + 4) * 0x1p-64L) << text;
   }
 }
 

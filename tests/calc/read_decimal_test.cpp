@@ -17,35 +17,39 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
 using testing::ScopedDecimalMark;
+using testing::ToLongDouble;
 
 struct ReadCase {
   std::string text;
-  Extended value;
+  long double value;
 };
 
 void ExpectReads(const std::vector<ReadCase>& cases) {
   for (const auto& c : cases) {
-    Extended value = 42;
+    Extended value = FromInteger(42);
     ASSERT_TRUE(TryReadDecimal(c.text, value)) << '"' << c.text << '"';
-    EXPECT_EQ(BitsText(value), BitsText(c.value)) << '"' << c.text << '"';
+    EXPECT_EQ(BitsText(value), BitsText(FromLiteral(c.value))) << '"' << c.text << '"';
   }
 }
 
 void ExpectRejects(const std::vector<std::string>& texts) {
   for (const auto& text : texts) {
-    Extended value = 42;
+    Extended value = FromInteger(42);
     EXPECT_FALSE(TryReadDecimal(text, value)) << '"' << text << '"';
-    EXPECT_EQ(BitsText(value), BitsText(42)) << '"' << text << "\": value changed on rejection";
+    EXPECT_EQ(BitsText(value), BitsText(FromInteger(42)))
+        << '"' << text << "\": value changed on rejection";
   }
 }
 
 // Accepted, and within a relative tolerance of expected (by default a few
 // units in the last place of the 64-bit significand).
-void ExpectNear(const std::string& text, Extended expected, Extended tolerance = 2e-19L) {
-  Extended value = 0;
+void ExpectNear(const std::string& text, long double expected, long double tolerance = 2e-19L) {
+  Extended value{};
   ASSERT_TRUE(TryReadDecimal(text, value)) << '"' << text << '"';
-  EXPECT_LE(std::fabs(value / expected - 1), tolerance) << '"' << text << '"';
+  EXPECT_LE(std::fabs(ToLongDouble(value / FromLiteral(expected)) - 1), tolerance)
+      << '"' << text << '"';
 }
 
 TEST(ReadDecimalSyntax, AcceptedWithComma) {
@@ -132,10 +136,10 @@ TEST(ReadDecimalExponent, StopsAtFiveHundred) {
   ExpectNear("1E1000", 1e1000L);
   ExpectNear("1E-1000", 1e-1000L);
   // A denormal: its grid is coarser, so only about 35 bits of it are significant.
-  Extended tiny = 0;
+  Extended tiny{};
   ASSERT_TRUE(TryReadDecimal("1E-4940", tiny));
   EXPECT_EQ(BitsOf(tiny).sign_and_exponent, 0);
-  EXPECT_LE(std::fabs(tiny / 1e-4940L - 1), 1e-10L);
+  EXPECT_LE(std::fabs(ToLongDouble(tiny / FromLiteral(1e-4940L)) - 1), 1e-10L);
   ExpectNear("1E499", 1e499L);
   ExpectRejects(
       {"1E4999", "1E10000", "1E05000", "1E-5000", "1E5000", "1E50000", "1E1000 0", "1E000005000"});
@@ -222,8 +226,8 @@ TEST(ReadDecimalErrors, MessageQuotesTheWholeTextUnchanged) {
 
 TEST(ReadDecimalErrors, ReadDecimalReturnsTheAcceptedValue) {
   ScopedDecimalMark mark(',');
-  EXPECT_EQ(BitsText(ReadDecimal("-0")), BitsText(-0.0L));
-  EXPECT_EQ(BitsText(ReadDecimal(" 250,5 ")), BitsText(250.5L));
+  EXPECT_EQ(BitsText(ReadDecimal("-0")), BitsText(FromLiteral(-0.0L)));
+  EXPECT_EQ(BitsText(ReadDecimal(" 250,5 ")), BitsText(FromLiteral(250.5L)));
 }
 
 // A megabyte of digits, in every part of the text, is read in one pass and
@@ -258,17 +262,17 @@ namespace {
 // mark is rejected after a change, and the next text is written with the new.
 TEST(DecimalMarkChange, TakesEffectAtTheNextCall) {
   testing::ScopedDecimalMark comma(',');
-  const std::string written = WriteDecimal(12.5L);
+  const std::string written = WriteDecimal(FromLiteral(12.5L));
   EXPECT_EQ(written, "12,5");
   {
     testing::ScopedDecimalMark full_stop('.');
-    Extended value = 0;
+    Extended value{};
     EXPECT_FALSE(TryReadDecimal(written, value));
-    EXPECT_EQ(WriteDecimal(12.5L), "12.5");
+    EXPECT_EQ(WriteDecimal(FromLiteral(12.5L)), "12.5");
     EXPECT_TRUE(TryReadDecimal("12.5", value));
-    EXPECT_EQ(value, 12.5L);
+    EXPECT_EQ(BitsText(value), BitsText(FromLiteral(12.5L)));
   }
-  EXPECT_EQ(ReadDecimal(written), 12.5L);
+  EXPECT_EQ(BitsText(ReadDecimal(written)), BitsText(FromLiteral(12.5L)));
 }
 
 }  // namespace

@@ -25,7 +25,12 @@ namespace bilan {
 namespace {
 
 using testing::BitsText;
+using testing::FromLiteral;
+using testing::IsNegativeBits;
+using testing::NextAwayFromZero;
+using testing::NextTowardZero;
 using testing::ScopedDecimalMark;
+using testing::ToLongDouble;
 
 using Digits = std::pair<int, std::string>;  // decimal exponent k, digits
 
@@ -38,7 +43,7 @@ struct Expansion {
 
 Expansion Expand(Extended x) {
   char text[128];
-  std::snprintf(text, sizeof text, "%.59Le", std::fabs(x));
+  std::snprintf(text, sizeof text, "%.59Le", std::fabs(ToLongDouble(x)));
   Expansion e;
   e.digits = std::string(1, text[0]) + std::string(text + 2, 59);
   e.k = std::atoi(text + 62) + 1;
@@ -75,8 +80,8 @@ Digits Cut(std::uint64_t n18, int k, int precision) {
 
 std::set<Digits> Allowed(Extended x, int precision) {
   const Expansion e = Expand(x);
-  int binary_exponent;
-  std::frexp(x, &binary_exponent);
+  // As frexp gives it: x = m * 2^binary_exponent with 1/2 <= |m| < 1.
+  const int binary_exponent = (BitsOf(x).sign_and_exponent & 0x7FFF) - 16383 + 1;
   const int estimate = (((binary_exponent - 1) * 19728) >> 16) + 1;
   // When the estimate is one too large the procedure keeps only 17 digits and
   // appends a zero.
@@ -103,7 +108,7 @@ void ExpectAllowed(Extended x) {
                     << actual.first << ", expected one of" << expected;
       return;
     }
-    EXPECT_EQ(form.IsNegative, x < 0);
+    EXPECT_EQ(form.IsNegative, IsNegativeBits(x));
   }
 }
 
@@ -120,14 +125,14 @@ TEST(WriteDecimalOracle, RandomNumbersOverTheWholeRange) {
 
 TEST(WriteDecimalOracle, AroundEveryPowerOfTen) {
   for (int k = -4931; k <= 4932 && !HasFailure(); ++k) {
-    const Extended power = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+    const Extended power = FromLiteral(std::strtold(("1e" + std::to_string(k)).c_str(), nullptr));
     Extended below = power, above = power;
     ExpectAllowed(power);
     for (int step = 0; step < 3; ++step) {
-      below = std::nextafter(below, 0.0L);
-      above = std::nextafter(above, HUGE_VALL);
+      below = NextTowardZero(below);
+      above = NextAwayFromZero(above);
       ExpectAllowed(below);
-      if (!std::isinf(above)) ExpectAllowed(above);
+      if (!IsInfinite(above)) ExpectAllowed(above);
     }
   }
 }
@@ -136,10 +141,10 @@ TEST(WriteDecimalOracle, AroundEveryPowerOfTen) {
 // so every binade's two ends are where it can be wrong.
 TEST(WriteDecimalOracle, AroundEveryPowerOfTwo) {
   for (int e = -16381; e <= 16383 && !HasFailure(); ++e) {
-    const Extended power = std::ldexp(1.0L, e);
+    const Extended power = FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(e + 16383));
     ExpectAllowed(power);
-    ExpectAllowed(std::nextafter(power, 0.0L));
-    ExpectAllowed(-std::nextafter(power, HUGE_VALL));
+    ExpectAllowed(NextTowardZero(power));
+    ExpectAllowed(-NextAwayFromZero(power));
   }
 }
 
@@ -152,9 +157,9 @@ TEST(WriteDecimalOracle, AroundFifteenDigitBoundaries) {
     std::string text = std::to_string(100000000000000 + random() % 900000000000000);
     text += tails[random() % std::size(tails)];
     text += "e" + std::to_string(static_cast<int>(random() % 9800) - 4900);
-    Extended x = std::strtold(text.c_str(), nullptr);
-    for (int step = 0; step < 3; ++step) x = std::nextafter(x, 0.0L);
-    for (int step = 0; step < 6; ++step, x = std::nextafter(x, HUGE_VALL)) ExpectAllowed(x);
+    Extended x = FromLiteral(std::strtold(text.c_str(), nullptr));
+    for (int step = 0; step < 3; ++step) x = NextTowardZero(x);
+    for (int step = 0; step < 6; ++step, x = NextAwayFromZero(x)) ExpectAllowed(x);
   }
 }
 
@@ -164,11 +169,13 @@ TEST(WriteDecimalOracle, AroundFifteenDigitBoundaries) {
 // by 10 and rounded to even: ...4549949 becomes ...45499|5 and then ...455.
 TEST(WriteDecimalOracle, DoubleRoundingExamples) {
   ScopedDecimalMark mark(',');
-  EXPECT_EQ(WriteDecimal(0.12345678901234549999L), "0,123456789012346");
-  EXPECT_EQ(WriteDecimal(0.12345678901234549949L), "0,123456789012346");
-  EXPECT_EQ(WriteDecimal(0.12345678901234549940L), "0,123456789012345");
-  EXPECT_STREQ(MakeDecimalForm(0.12345678901234549949L, 18).DigitString, "1234567890123455");
-  EXPECT_STREQ(MakeDecimalForm(0.12345678901234549940L, 18).DigitString, "123456789012345499");
+  EXPECT_EQ(WriteDecimal(FromLiteral(0.12345678901234549999L)), "0,123456789012346");
+  EXPECT_EQ(WriteDecimal(FromLiteral(0.12345678901234549949L)), "0,123456789012346");
+  EXPECT_EQ(WriteDecimal(FromLiteral(0.12345678901234549940L)), "0,123456789012345");
+  EXPECT_STREQ(MakeDecimalForm(FromLiteral(0.12345678901234549949L), 18).DigitString,
+               "1234567890123455");
+  EXPECT_STREQ(MakeDecimalForm(FromLiteral(0.12345678901234549940L), 18).DigitString,
+               "123456789012345499");
 }
 
 // Every text written for a finite number is read back; the number read
@@ -180,11 +187,12 @@ TEST(WriteDecimalRoundTrip, EveryWrittenTextIsReadBack) {
     for (int i = 0; i < 100000; ++i) {
       const Extended x = RandomNormal(random);
       const std::string text = WriteDecimal(x);
-      Extended y = 0;
+      Extended y{};
       ASSERT_TRUE(TryReadDecimal(text, y)) << BitsText(x) << " wrote \"" << text << '"';
       ASSERT_EQ(WriteDecimal(y), text) << BitsText(x);
-      if (std::fabs(x) >= 1e-4930L) {
-        ASSERT_LE(std::fabs(y / x - 1), 5.0001e-15L) << BitsText(x) << " \"" << text << '"';
+      if (std::fabs(ToLongDouble(x)) >= 1e-4930L) {
+        ASSERT_LE(std::fabs(ToLongDouble(y / x) - 1), 5.0001e-15L)
+            << BitsText(x) << " \"" << text << '"';
       }
     }
   }

@@ -15,10 +15,13 @@
 namespace bilan {
 namespace {
 
+using testing::FromLiteral;
+using testing::NextTowardZero;
 using testing::ScopedDecimalMark;
+using testing::ToLongDouble;
 
 struct WriteCase {
-  Extended value;  // decimal literals are the nearest Extended to the literal
+  long double value;  // stands for the nearest Extended (FromLiteral)
   const char* text;
 };
 
@@ -60,11 +63,11 @@ TEST(WriteDecimalFormat, WithComma) {
       {3.36210314311209350626e-4932L, "3,36210314311209E-4932"},  // the smallest normal
       {1e-4940L, "0"},                                            // a denormal
       {-1e-4945L, "0"},
-      {std::numeric_limits<Extended>::denorm_min(), "0"},
-      {kInfinity, "INF"},
-      {-kInfinity, "-INF"},
-      {std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
-      {-std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
+      {ToLongDouble(std::numeric_limits<Extended>::denorm_min()), "0"},
+      {ToLongDouble(kInfinity), "INF"},
+      {-ToLongDouble(kInfinity), "-INF"},
+      {ToLongDouble(std::numeric_limits<Extended>::quiet_NaN()), "NAN"},
+      {-ToLongDouble(std::numeric_limits<Extended>::quiet_NaN()), "NAN"},
       {12, "12"},
       {1e14L, "100000000000000"},
       {-1e20L, "-1E20"},
@@ -72,15 +75,16 @@ TEST(WriteDecimalFormat, WithComma) {
       {87599999.99124L, "87599999,99124"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(WriteDecimal(c.value), c.text) << testing::BitsText(c.value);
+    EXPECT_EQ(WriteDecimal(FromLiteral(c.value)), c.text)
+        << testing::BitsText(FromLiteral(c.value));
 }
 
 TEST(WriteDecimalFormat, WithFullStop) {
   ScopedDecimalMark mark('.');
-  EXPECT_EQ(WriteDecimal(-2.5L), "-2.5");
-  EXPECT_EQ(WriteDecimal(1.0L / 3), "0.333333333333333");
-  EXPECT_EQ(WriteDecimal(1234567890123456.0L), "1.23456789012346E15");
-  EXPECT_EQ(WriteDecimal(0.0001L), "0.0001");
+  EXPECT_EQ(WriteDecimal(FromLiteral(-2.5L)), "-2.5");
+  EXPECT_EQ(WriteDecimal(FromLiteral(1.0L / 3)), "0.333333333333333");
+  EXPECT_EQ(WriteDecimal(FromLiteral(1234567890123456.0L)), "1.23456789012346E15");
+  EXPECT_EQ(WriteDecimal(FromLiteral(0.0001L)), "0.0001");
   EXPECT_EQ(WriteDecimal(-kInfinity), "-INF");
 }
 
@@ -89,15 +93,15 @@ TEST(WriteDecimalFormat, WithFullStop) {
 // scientific, judged after the cut to 15 digits.
 TEST(WriteDecimalFormat, NotationSwitches) {
   ScopedDecimalMark mark(',');
-  EXPECT_EQ(WriteDecimal(std::nextafter(1e15L, 0.0L)), "1E15");
-  EXPECT_EQ(WriteDecimal(999999999999999.4L), "999999999999999");
-  EXPECT_EQ(WriteDecimal(std::nextafter(0.0001L, 0.0L)), "0,0001");
-  EXPECT_EQ(WriteDecimal(9.999999999999994e-5L), "9,99999999999999E-5");
-  EXPECT_EQ(WriteDecimal(9.999999999999995e-5L), "0,0001");
+  EXPECT_EQ(WriteDecimal(NextTowardZero(FromLiteral(1e15L))), "1E15");
+  EXPECT_EQ(WriteDecimal(FromLiteral(999999999999999.4L)), "999999999999999");
+  EXPECT_EQ(WriteDecimal(NextTowardZero(FromLiteral(0.0001L))), "0,0001");
+  EXPECT_EQ(WriteDecimal(FromLiteral(9.999999999999994e-5L)), "9,99999999999999E-5");
+  EXPECT_EQ(WriteDecimal(FromLiteral(9.999999999999995e-5L)), "0,0001");
 }
 
 struct FormCase {
-  Extended value;
+  long double value;
   int precision;
   int exponent;
   bool negative;
@@ -120,17 +124,17 @@ TEST(MakeDecimalForm, Fields) {
       {-1e-100L, 15, -99, true, "1"},
       {1.0L / 3, 40, 0, false, "333333333333333333"},  // precision clamped to 18
       {1.0L / 3, 1, 0, false, "33"},                   // and to 2
-      {kInfinity, 15, 32767, false, ""},
-      {-kInfinity, 15, 32767, true, ""},
-      {std::numeric_limits<Extended>::quiet_NaN(), 15, -32768, false, ""},
-      {-std::numeric_limits<Extended>::quiet_NaN(), 15, -32768, false, ""},
+      {ToLongDouble(kInfinity), 15, 32767, false, ""},
+      {-ToLongDouble(kInfinity), 15, 32767, true, ""},
+      {ToLongDouble(std::numeric_limits<Extended>::quiet_NaN()), 15, -32768, false, ""},
+      {-ToLongDouble(std::numeric_limits<Extended>::quiet_NaN()), 15, -32768, false, ""},
   };
   for (const auto& c : cases) {
-    const DecimalForm form = MakeDecimalForm(c.value, c.precision);
-    EXPECT_EQ(form.DecimalExponent, c.exponent)
-        << testing::BitsText(c.value) << " P=" << c.precision;
-    EXPECT_EQ(form.IsNegative, c.negative) << testing::BitsText(c.value);
-    EXPECT_STREQ(form.DigitString, c.digits) << testing::BitsText(c.value) << " P=" << c.precision;
+    const Extended value = FromLiteral(c.value);
+    const DecimalForm form = MakeDecimalForm(value, c.precision);
+    EXPECT_EQ(form.DecimalExponent, c.exponent) << testing::BitsText(value) << " P=" << c.precision;
+    EXPECT_EQ(form.IsNegative, c.negative) << testing::BitsText(value);
+    EXPECT_STREQ(form.DigitString, c.digits) << testing::BitsText(value) << " P=" << c.precision;
   }
 }
 
@@ -163,13 +167,14 @@ TEST(MakeDecimalForm, SpecialEncodings) {
 
 TEST(FormatDecimal, OtherPrecisions) {
   ScopedDecimalMark mark(',');
-  EXPECT_EQ(FormatDecimal(123456.0L, 5), "1,2346E5");
-  EXPECT_EQ(FormatDecimal(12345.0L, 5), "12345");
-  EXPECT_EQ(FormatDecimal(1.0L / 3, 18), "0,333333333333333333");
-  EXPECT_EQ(FormatDecimal(-1.0L / 3 * 1e-4000L, 18), "-3,33333333333333333E-4001");
-  EXPECT_EQ(FormatDecimal(100000000000000000.0L, 18), "100000000000000000");
-  EXPECT_EQ(FormatDecimal(0.25L, 2), "0,25");
-  EXPECT_EQ(FormatDecimal(0.255L, 2), "0,26");
+  EXPECT_EQ(FormatDecimal(FromLiteral(123456.0L), 5), "1,2346E5");
+  EXPECT_EQ(FormatDecimal(FromLiteral(12345.0L), 5), "12345");
+  EXPECT_EQ(FormatDecimal(FromLiteral(1.0L / 3), 18), "0,333333333333333333");
+  EXPECT_EQ(FormatDecimal(FromInteger(-1) / FromInteger(3) * FromLiteral(1e-4000L), 18),
+            "-3,33333333333333333E-4001");
+  EXPECT_EQ(FormatDecimal(FromLiteral(100000000000000000.0L), 18), "100000000000000000");
+  EXPECT_EQ(FormatDecimal(FromLiteral(0.25L), 2), "0,25");
+  EXPECT_EQ(FormatDecimal(FromLiteral(0.255L), 2), "0,26");
 }
 
 }  // namespace

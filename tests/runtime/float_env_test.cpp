@@ -10,7 +10,39 @@
 namespace bilan {
 namespace {
 
-TEST(FloatingPointEnvironment, MaskedRoundToNearestSixtyFourBits) {
+// What every machine has: the rounding mode, the exception flags and the trap
+// enables of the hardware unit that computes double (SSE on x86-64, the FPU on
+// ARM). The software extended arithmetic ignores all three, but Qt and the C
+// library do not.
+TEST(FloatingPointEnvironment, MaskedRoundToNearest) {
+  std::fenv_t saved;
+  std::fegetenv(&saved);
+  // Start from something else: rounding down, a flag raised, and traps
+  // enabled where the unit has them (ARM cores often have none: then
+  // feenableexcept fails and there is nothing to undo).
+  std::fesetround(FE_DOWNWARD);
+  volatile double one = 1;
+  volatile double third = one / 3;  // raises inexact
+  (void)third;
+  const bool traps_enabled = feenableexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != -1;
+
+  InitFloatingPointEnvironment();
+
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  EXPECT_EQ(fegetexcept(), 0) << "traps were enabled: " << traps_enabled;
+  // 1/3 in double, rounded to nearest: the folded constant is.
+  volatile double x = one / 3;
+  EXPECT_EQ(x, 1.0 / 3);
+  EXPECT_EQ(-one / 3, -(1.0 / 3));
+  std::fesetenv(&saved);
+}
+
+// Only the x87 unit has a precision control and its own control word; it is
+// there on every x86 build, whichever backend computes Extended, and long
+// double arithmetic uses it. The test above is its counterpart elsewhere.
+#if defined(__x86_64__) || defined(__i386__)
+TEST(FloatingPointEnvironment, X87ControlWordMaskedRoundToNearestSixtyFourBits) {
   std::fenv_t saved;
   std::fegetenv(&saved);
   // Start from something else: 53-bit precision, rounding down, and a flag
@@ -39,6 +71,7 @@ TEST(FloatingPointEnvironment, MaskedRoundToNearestSixtyFourBits) {
   EXPECT_EQ(-one / 3, -kThird);
   std::fesetenv(&saved);
 }
+#endif
 
 }  // namespace
 }  // namespace bilan
