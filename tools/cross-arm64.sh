@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Builds Bilan for 64-bit ARM on this x86-64 Debian machine (Debian's
+# multiarch packages: the arm64 cross compiler, Qt and libjpeg; moc, uic and
+# rcc stay native) into build-arm64/, and runs it under qemu-user with the
+# arm64 libraries. There Extended is the software arithmetic.
+#
+#   tools/cross-arm64.sh        the whole arm64 suite: every test of the build
+#                               under qemu, and bilan-calcul against this
+#                               machine's on 10,000 argument pairs
+#   tools/cross-arm64.sh --ci   the part that fits in CI: the program, the
+#                               calculation, run-time, software arithmetic and
+#                               command-line tests, the window's first frame
+#                               against docs/screenshot.png, one "=" in the
+#                               real window, and 1,000 argument pairs
+#
+# Installs what it needs first (idempotent; nothing when all is there). Refuses
+# to install the arm64 packages when apt would remove any package to do so.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+mode=full
+case "${1:-}" in
+  "") ;;
+  --ci) mode=ci ;;
+  *)
+    echo "usage: tools/cross-arm64.sh [--ci]" >&2
+    exit 2
+    ;;
+esac
+if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+started=$(date +%s)
+say() { echo "cross-arm64 ($(($(date +%s) - started)) s): $*"; }
+
+# The native build's packages, Xvfb, locales and the caption face.
+bash tools/setup.sh --test
+
+host_packages=(crossbuild-essential-arm64 qemu-user qemu-user-static binfmt-support)
+arm64_packages=(qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libjpeg-dev libgtest-dev libbenchmark-dev)
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
+missing=()
+for p in "${host_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+for p in "${arm64_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p:arm64" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$p:arm64")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  say "installing ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  # The arm64 libraries must have the very versions of the native ones; where
+  # the archive has moved on, apt upgrades the native ones alongside, and any
+  # removal would mean the two cannot live together here.
+  if "${as_root[@]}" apt-get -s install --no-install-recommends "${missing[@]}" | grep -q '^Remv '; then
+    echo "cross-arm64: installing ${missing[*]} would remove packages; not done" >&2
+    exit 1
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+# The e2e scripts start the arm64 programs directly: the kernel hands them to
+# qemu (binfmt_misc), and their loader and libraries are the multiarch ones.
+if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then
+  [ -e /proc/sys/fs/binfmt_misc/register ] ||
+    "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  "${as_root[@]}" update-binfmts --enable qemu-aarch64
+fi
+
+jobs=2
+build=build-arm64
+host=build-arm64/host
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake >"$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log"; exit 1; }
+if [ "$mode" = ci ]; then
+  targets=(bilan bilan-calcul calc_tests runtime_tests soft_extended_test cli_tests
+    form1_real_window_test)
+else
+  targets=(all)
+fi
+say "building ${targets[*]} for arm64"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+say "built"
+
+# The reference: bilan-calcul of this machine, and the comparer.
+cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILAN_TESTS=OFF \
+  -DBILAN_BENCHMARKS=OFF >"$host.configure.log" 2>&1 || { cat "$host.configure.log"; exit 1; }
+cmake --build "$host" -j "$jobs" --target bilan-calcul
+if [ ! "$host/cli_compare" -nt tests/cross/cli_compare.cpp ] ||
+  [ ! "$host/cli_compare" -nt tests/cli/run_program.cpp ]; then
+  g++ -std=c++20 -O2 -Wall -Wextra -pthread -Itests/cli tests/cross/cli_compare.cpp \
+    tests/cli/run_program.cpp -o "$host/cli_compare"
+fi
+
+file "$build/cli/bilan-calcul" | grep -q 'ARM aarch64' || { echo "not an arm64 build" >&2; exit 1; }
+say "bilan-calcul 1000 250,5 on arm64:"
+LC_ALL=fr_FR.UTF-8 "$build/cli/bilan-calcul" 1000 250,5
+
+failed=0
+if [ "$mode" = ci ]; then
+  for dir in tests/calc tests/runtime tests/soft tests/cli; do
+    ctest --test-dir "$build/$dir" --output-on-failure -j "$jobs" -E '^fuzz_' || failed=1
+  done
+  ctest --test-dir "$build" --output-on-failure -R '^(form1_real_window_test|e2e_calculation_run)$' ||
+    failed=1
+  pairs=1000
+else
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" || failed=1
+  pairs=10000
+fi
+
+# The first frame, as the arm64 program drew it on Xvfb, against the x86-64
+# window of the README.
+shot=$build/screenshots/main_window.png
+if [ -f "$shot" ]; then
+  differing=$(compare -metric AE "$shot" docs/screenshot.png /dev/null 2>&1 || true)
+  say "window pixels differing from docs/screenshot.png: $differing"
+  [ "$differing" = 0 ] || failed=1
+else
+  say "no screenshot of the arm64 window"
+  failed=1
+fi
+
+say "bilan-calcul on arm64 against this machine's, $pairs argument pairs"
+"$host/cli_compare" "$host/cli/bilan-calcul" "$build/cli/bilan-calcul" "$pairs" | tail -n 40 ||
+  failed=1
+say "done"
+exit "$failed"
