@@ -12,7 +12,13 @@
 #                               command-line tests, the window's first frame
 #                               against docs/screenshot.png, one "=" in the
 #                               real window, and 1,000 argument pairs
+#   tools/cross-arm64.sh --install-root
+#                               the arm64 package, installed with apt in an
+#                               emulated arm64 Debian root (made once with
+#                               debootstrap under ${BILAN_ARM64_ROOTS:-/var/tmp/roots-arm64},
+#                               kept for the next run), and bilan-calcul run there
 #
+# The build folder is build-arm64/ (BILAN_ARM64_BUILD names another).
 # Installs what it needs first (idempotent; nothing when all is there). Refuses
 # to install the arm64 packages when apt would remove any package to do so.
 set -euo pipefail
@@ -22,8 +28,9 @@ mode=full
 case "${1:-}" in
   "") ;;
   --ci) mode=ci ;;
+  --install-root) mode=root ;;
   *)
-    echo "usage: tools/cross-arm64.sh [--ci]" >&2
+    echo "usage: tools/cross-arm64.sh [--ci | --install-root]" >&2
     exit 2
     ;;
 esac
@@ -69,8 +76,8 @@ if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then
 fi
 
 jobs=2
-build=build-arm64
-host=build-arm64/host
+build=${BILAN_ARM64_BUILD:-build-arm64}
+host=$build/host
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log"; exit 1; }
@@ -83,6 +90,38 @@ fi
 say "building ${targets[*]} for arm64"
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 say "built"
+
+if [ "$mode" = root ]; then
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  root=${BILAN_ARM64_ROOTS:-/var/tmp/roots-arm64}/$release
+  rm -rf "$build/packages"
+  (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
+  deb=$(ls "$build"/packages/bilan_*_arm64.deb)
+  # debootstrap removes its own folder in the root when it has finished.
+  if [ ! -x "$root/usr/bin/apt-get" ] || [ -d "$root/debootstrap" ]; then
+    say "making an arm64 $release root in $root (emulated: several minutes)"
+    "${as_root[@]}" rm -rf "$root"
+    "${as_root[@]}" mkdir -p "$(dirname "$root")"
+    "${as_root[@]}" debootstrap --arch=arm64 --variant=minbase "$release" "$root" \
+      http://deb.debian.org/debian >"$root.debootstrap.log" 2>&1 ||
+      { tail -n 20 "$root.debootstrap.log"; exit 1; }
+  fi
+  "${as_root[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
+  "${as_root[@]}" cp "$deb" "$root/tmp/"
+  "${as_root[@]}" mount -t proc proc "$root/proc"
+  trap '"${as_root[@]}" umount "$root/proc"' EXIT
+  say "apt-get install ./$(basename "$deb") in the arm64 root"
+  "${as_root[@]}" chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c \
+    "apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/tmp/apt.log 2>&1 || { tail -n 20 /tmp/apt.log; exit 1; }"
+  "${as_root[@]}" chroot "$root" dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' bilan
+  "${as_root[@]}" chroot "$root" uname -m
+  expected=$'749.5\n17988\n6565620\n6.56562'
+  got=$("${as_root[@]}" chroot "$root" env LC_ALL=C.UTF-8 bilan-calcul 1000 250.5)
+  echo "$got"
+  [ "$got" = "$expected" ] || { echo "cross-arm64: bilan-calcul printed other results" >&2; exit 1; }
+  say "the package installs and computes in the arm64 root"
+  exit 0
+fi
 
 # The reference: bilan-calcul of this machine, and the comparer.
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILAN_TESTS=OFF \

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, checks its control data and
 # file list, unpacks it into a scratch root and runs the calculation from there.
-# Usage: check_debian_package.sh <build folder>
+# Usage: check_debian_package.sh <build folder> [architecture]
+# The architecture is the package's, dpkg's name for it; by default this
+# machine's (a cross build names its target).
 set -euo pipefail
 build=$1
+arch=${2:-$(dpkg --print-architecture)}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -17,7 +20,7 @@ debs=("$scratch"/out/bilan_*.deb)
 deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = bilan ] || fail "package name is not bilan"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "wrong architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed by dpkg-shlibdeps from the executables, so these name real packages.
@@ -73,8 +76,11 @@ if [ -x "$root/usr/bin/bilan-calcul" ]; then
 fi
 
 # The package's dependencies are met by this system's package database, which
-# is what apt needs to install it. Simulation only: nothing is installed.
-if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+# is what apt needs to install it. Simulation only: nothing is installed. A
+# package for another architecture is installed in a root of its own instead
+# (tools/cross-arm64.sh --install-root): its architecture-independent
+# dependencies are not installable for it on this machine.
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && [ "$arch" = "$(dpkg --print-architecture)" ]; then
   apt-get install --simulate --no-download "$deb" >"$scratch/apt.log" 2>&1 ||
     fail "apt-get cannot install the package: $(tail -n 5 "$scratch/apt.log")"
 fi
