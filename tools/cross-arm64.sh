@@ -78,9 +78,10 @@ fi
 jobs=2
 build=${BILAN_ARM64_BUILD:-build-arm64}
 host=$build/host
+mkdir -p "$host"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
+  -DCMAKE_TOOLCHAIN_FILE=tools/aarch64-linux-gnu.cmake >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
 if [ "$mode" = ci ]; then
   targets=(bilan bilan-calcul calc_tests runtime_tests soft_extended_test cli_tests
     form1_real_window_test)
@@ -125,7 +126,7 @@ fi
 
 # The reference: bilan-calcul of this machine, and the comparer.
 cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILAN_TESTS=OFF \
-  -DBILAN_BENCHMARKS=OFF >"$host.configure.log" 2>&1 || { cat "$host.configure.log"; exit 1; }
+  -DBILAN_BENCHMARKS=OFF >"$host/configure.log" 2>&1 || { cat "$host/configure.log"; exit 1; }
 cmake --build "$host" -j "$jobs" --target bilan-calcul
 if [ ! "$host/cli_compare" -nt tests/cross/cli_compare.cpp ] ||
   [ ! "$host/cli_compare" -nt tests/cli/run_program.cpp ]; then
