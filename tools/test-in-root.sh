@@ -141,6 +141,11 @@ debootstrap_pid=
     echo "deb $security_mirror $release-security main"
   fi
 } >"$root/etc/apt/sources.list"
+# The root reaches the archive as this machine does: its proxy, and whether it
+# checks the dates of the Release files (a mirror that serves a fixed snapshot
+# has release files past their Valid-Until date).
+apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
+  >"$root/etc/apt/apt.conf.d/00archive-as-on-host" || true
 # What a booted system has and a bare root lacks: name resolution, the
 # machine id of /etc/machine-id (D-Bus reads it) and the kernel's file
 # systems. The certificate authorities this machine's administrator added (a
