@@ -85,21 +85,33 @@ installed_names() {
     }'
 }
 
-# installed_version PACKAGE: the installed version, empty when not installed.
+# installed_version PACKAGE: the installed version of this machine's own
+# architecture (or of no architecture), empty when not installed.
 installed_version() {
-  dpkg-query -W -f='${db:Status-Abbrev}|${Version}\n' "$1" 2>/dev/null | awk -F'|' '$1 ~ /^ii/ {print $2}'
+  dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Version}\n' "$1" 2>/dev/null |
+    awk -F'|' -v native="$(dpkg --print-architecture)" \
+      '$1 ~ /^ii/ && ($2 == native || $2 == "all") { print $3; exit }'
 }
 
-# offered_version PACKAGE: the version the archive would install, "virtual"
-# for a name that only other packages provide, empty when it offers neither.
-offered_version() {
-  local candidate
-  candidate=$(apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" {print $2; exit}')
-  if [ -n "$candidate" ] && [ "$candidate" != "(none)" ]; then
-    echo "$candidate"
-  elif apt-cache showpkg "$1" 2>/dev/null | sed -n '/^Reverse Provides:/,$p' | sed 1d | grep -q .; then
-    echo virtual
-  fi
+# offered_versions NAME...: a line "NAME VERSION" for each name the archive
+# offers, VERSION "virtual" for a name that only other packages provide. One
+# query for all the names: each apt-cache call reads the whole archive index
+# again where apt keeps no cache (as in container images).
+offered_versions() {
+  local offered
+  offered=$(apt-cache policy "$@" 2>/dev/null | awk '
+    /^[^ ].*:$/ { name = $0; sub(/:$/, "", name) }
+    $1 == "Candidate:" && $2 != "(none)" { print name, $2 }')
+  [ -z "$offered" ] || echo "$offered"
+  local rest=() name
+  for name in "$@"; do
+    grep -q "^$name " <<<"$offered" || rest+=("$name")
+  done
+  [ ${#rest[@]} -gt 0 ] || return 0
+  apt-cache showpkg "${rest[@]}" 2>/dev/null | awk '
+    /^Package: / { name = $2; provided = 0; next }
+    /^Reverse Provides:/ { provided = 1; next }
+    provided && NF > 0 && !(name in seen) { seen[name]; print name, "virtual" }'
 }
 
 # A requirement is "name[|name...][>=version]": the first alternative that is
@@ -121,21 +133,23 @@ requirement_satisfied() {
   return 1
 }
 
-# choose_package REQUIREMENT: prints the alternative to install and returns
-# 0, or prints why none can be had and returns 1.
+# choose_package REQUIREMENT OFFERED_FILE (offered_versions' output): prints
+# the alternative to install and returns 0, or prints why none can be had
+# and returns 1.
 choose_package() {
   local name minimum version why=""
   minimum=$(requirement_minimum "$1")
   for name in $(requirement_names "$1"); do
-    version=$(offered_version "$name")
+    version=$(awk -v n="$name" '$1 == n { print $2; exit }' "$2")
     if [ -z "$version" ]; then
       why+="${why:+; }$name is not in the archive"
-    elif [ -n "$minimum" ] && { [ "$version" = virtual ] ||
-      ! dpkg --compare-versions "$version" ge "$minimum"; }; then
+    elif [ -n "$minimum" ] && [ "$version" = virtual ]; then
+      why+="${why:+; }$name is only provided by other packages, version $minimum or later is needed"
+    elif [ -n "$minimum" ] && ! dpkg --compare-versions "$version" ge "$minimum"; then
       why+="${why:+; }$name $version is offered, $minimum or later is needed"
     else
       echo "$name"
-      exit 0
+      return 0
     fi
   done
   echo "$why"

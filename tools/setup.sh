@@ -119,10 +119,14 @@ if [ ${#unmet[@]} -gt 0 ]; then
     echo "setup: apt could not read the archive's package lists; try again later" >&2
     exit 75
   }
+  offered=$(mktemp)
+  trap 'rm -f "$installed" "$offered"' EXIT
+  mapfile -t names < <(for i in "${unmet[@]}"; do requirement_names "${requirements[i]}"; done | tr ' ' '\n')
+  offered_versions "${names[@]}" >"$offered"
   chosen=()
   missing=()
   for i in "${unmet[@]}"; do
-    if choice=$(choose_package "${requirements[i]}"); then
+    if choice=$(choose_package "${requirements[i]}" "$offered"); then
       chosen+=("$choice")
     else
       missing+=("${requirements[i]%%>=*} (${requirements[i + 1]}): $choice")

@@ -50,11 +50,16 @@ grep -q 'Linux Mint 22 has not been tried (tried: Debian 12, Debian 13 and Debia
 # Package choice against this machine's archive (cmake is installed here, so
 # it is also the archive's candidate even without package lists).
 installed=$(mktemp)
-trap 'rm -f "$installed"' EXIT
+offered=$(mktemp)
+trap 'rm -f "$installed" "$offered"' EXIT
 installed_names >"$installed"
+offered_versions cmake bilan-no-such-package c-compiler >"$offered"
+grep -q '^cmake [0-9]' "$offered" || fail "the archive does not offer cmake: $(cat "$offered")"
+grep -qx 'c-compiler virtual' "$offered" || fail "c-compiler is not seen as a name others provide"
+grep -q '^bilan-no-such-package ' "$offered" && fail "a package that does not exist is offered"
 check_choice() { # requirement, expected status, expected output (a pattern)
   local got status
-  got=$(choose_package "$1")
+  got=$(choose_package "$1" "$offered")
   status=$?
   [ "$status" -eq "$2" ] && grep -qE "$3" <<<"$got" ||
     fail "choose_package '$1' gave '$got' ($status), expected /$3/ ($2)"
@@ -62,6 +67,8 @@ check_choice() { # requirement, expected status, expected output (a pattern)
 check_choice "bilan-no-such-package|cmake" 0 '^cmake$'
 check_choice "cmake>=3.25" 0 '^cmake$'
 check_choice "bilan-no-such-package" 1 'bilan-no-such-package is not in the archive'
+check_choice "c-compiler" 0 '^c-compiler$'
+check_choice "c-compiler>=1" 1 'c-compiler is only provided by other packages, version 1 or later is needed'
 check_choice "cmake>=999" 1 '^cmake .* is offered, 999 or later is needed$'
 requirement_satisfied "bilan-no-such-package|cmake" "$installed" ||
   fail "an installed second alternative does not satisfy"
