@@ -106,8 +106,11 @@ if [ "$mode" = test ]; then requirements+=("${test_requirements[@]}"); fi
 # which conflicts with Debian's npm package.
 if ! command -v npm >/dev/null 2>&1; then requirements+=("npm" "fetching the caption face"); fi
 
-installed=$(mktemp)
-trap 'rm -f "$installed"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+installed=$scratch/installed
+offered=$scratch/offered
+apt_log=$scratch/apt.log
 installed_names >"$installed"
 unmet=()
 for ((i = 0; i < ${#requirements[@]}; i += 2)); do
@@ -119,8 +122,6 @@ if [ ${#unmet[@]} -gt 0 ]; then
     echo "setup: apt could not read the archive's package lists; try again later" >&2
     exit 75
   }
-  offered=$(mktemp)
-  trap 'rm -f "$installed" "$offered"' EXIT
   mapfile -t names < <(for i in "${unmet[@]}"; do requirement_names "${requirements[i]}"; done | tr ' ' '\n')
   offered_versions "${names[@]}" >"$offered"
   chosen=()
@@ -138,19 +139,15 @@ if [ ${#unmet[@]} -gt 0 ]; then
     exit 1
   fi
   echo "setup: installing ${chosen[*]}"
-  apt_log=$(mktemp)
-  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-    "${chosen[@]}" 2>&1 | tee "$apt_log"; then
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -qq --no-install-recommends "${chosen[@]}" 2>&1 | tee "$apt_log"; then
     if grep -qE 'Unmet dependencies|held broken packages|not going to be installed|Unable to fetch|Failed to fetch' "$apt_log"; then
       echo "setup: $system's archive cannot install these packages together right now" >&2
       echo "setup: (a transition in Debian testing does that for a while); try again later" >&2
-      rm -f "$apt_log"
       exit 75
     fi
-    rm -f "$apt_log"
     exit 1
   fi
-  rm -f "$apt_log"
 fi
 
 # The decimal mark tests read the real system locales; the locale matrix starts
