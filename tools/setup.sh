@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs what Bilan needs on Debian 12 (bookworm) or Debian 13 (trixie).
-# Idempotent and quick when everything is already there; uses sudo only when
-# not root.
+# Installs what Bilan needs on a Debian-family system (Debian, Ubuntu and
+# their derivatives), choosing each package by what the system's archive
+# offers. Idempotent and quick when everything is already there; uses sudo
+# only when not root.
 #
 #   tools/setup.sh --run    building and running the program (tools/run.sh):
 #                           packages and the Orbitron caption face
 #   tools/setup.sh --test   that, plus the tests, benchmarks, sanitizer, fuzzing,
-#                           cross-build and packaging tools and the French and
-#                           English locales (tools/test.sh); the default
+#                           cross-build and packaging tools and the locales
+#                           the tests read (tools/test.sh); the default
+#
+# Exit status: 0 when everything is in place; 1 when a package cannot be had
+# (each one is named with what it is for) or the system is not Debian-family
+# (what the build needs is printed in neutral terms); 75 when apt could not
+# reach the archive or install the packages together (a transition in Debian
+# testing does that for a while): trying again later may work.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=tools/debian-family.sh
+. "$here/tools/debian-family.sh"
 
 mode=test
 case "${1:-}" in
@@ -24,62 +33,121 @@ esac
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
-# Every package name below exists, unversioned, on both releases; another
-# release may lack some, so say which one this is before apt does.
-release=$(. /etc/os-release 2>/dev/null && echo "${ID:-unknown} ${VERSION_CODENAME:-}")
-case "$release" in
-  "debian bookworm" | "debian trixie") ;;
+# BILAN_OS_RELEASE names another os-release file to decide by (the tests).
+read -r verdict system <<<"$(system_decision "${BILAN_OS_RELEASE:-}")"
+case "$verdict" in
+  tested) ;;
+  untested)
+    echo "setup: $system has not been tried (tried: $tested_names); going on with what its archive offers" >&2
+    ;;
   *)
-    name=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-}")
-    echo "setup: this machine runs ${name:-an unknown system} ($release); the set-up knows" >&2
-    echo "setup: Debian 12 (bookworm) and Debian 13 (trixie) only" >&2
+    echo "setup: $system is not a Debian-family system; this set-up installs with apt only." >&2
+    echo "setup: install these with your system's own packages, then build as docs/CONTRIBUTING.md says:" >&2
+    neutral_requirements >&2
     exit 1
     ;;
 esac
 
-# Building and running the program: the compiler, CMake, Qt, libjpeg, XCB,
-# the window's base face, Qt's own French texts and its Wayland plugin; file
-# lets cpack work out the package's library dependencies.
-run_packages=(
-  build-essential cmake ninja-build pkg-config git file
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-  libjpeg-dev
-  fonts-dejavu-core qt6-translations-l10n qt6-wayland
+# What each mode needs: "name[|alternative...][>=minimum version]", then what
+# it is for. The first alternative already installed, else the first the
+# archive offers, is taken.
+run_requirements=(
+  "build-essential" "the C++ compiler"
+  "cmake>=3.25" "the build"
+  "ninja-build" "the build"
+  "pkg-config" "the build"
+  "git" "the build (the package's maintainer and time stamp)"
+  "file" "cpack, which works out the package's library dependencies"
+  "qt6-base-dev>=6.4" "Qt 6 Widgets, the window program's toolkit"
+  "qt6-base-dev-tools>=6.4" "Qt's code generators (moc, rcc)"
+  "libgl-dev" "Qt's OpenGL headers"
+  "libxcb1-dev" "reading the desktop's resolution on X11"
+  "libjpeg-dev" "decoding the window's four pictures"
+  "fonts-dejavu-core" "the window's base face"
+  "qt6-translations-l10n" "Qt's own texts in French (menus, buttons)"
+  "qt6-wayland" "opening the window on Wayland"
+)
+test_requirements=(
+  "googletest" "GoogleTest's sources (the 64-bit ARM cross test)"
+  "libgtest-dev" "the unit tests"
+  "libbenchmark-dev" "the benchmarks"
+  "xvfb" "the real window on an X server"
+  "xauth" "the real window on an X server"
+  "xdotool" "typing and clicking in the real window"
+  "x11-utils" "reading the real window's geometry (xwininfo, xprop)"
+  "x11-xserver-utils" "the resolution tests (xrdb)"
+  "imagemagick" "screenshots of the real window"
+  "openbox" "a window manager for the real window"
+  "xclip" "reading results back through the clipboard"
+  "wmctrl" "maximising and minimising the real window"
+  "weston" "the real window on Wayland"
+  "locales" "the decimal mark tests' system locales"
+  "clang" "the fuzzing and sanitizer builds"
+  "libclang-rt-dev|libclang-rt-14-dev" "Clang's sanitizer and libFuzzer run-times"
+  "g++-aarch64-linux-gnu" "cross-building the calculation for 64-bit ARM"
+  "qemu-user" "running the 64-bit ARM build"
+  "desktop-file-utils" "checking the menu entry"
+  "appstream" "checking the metainfo"
+  "dpkg-dev" "building the Debian package"
+  "fakeroot" "building the Debian package"
+  "groff-base" "checking the manual pages"
+  "lintian" "checking the Debian package"
+  "clang-format" "the format check"
+  "at-spi2-core" "the accessibility tests"
+  "dbus-x11" "the accessibility tests (dbus-launch)"
+  "libglib2.0-bin" "the accessibility tests (gdbus)"
+  "valgrind" "the instruction counts of the benchmarks"
+  "debootstrap" "tools/test-in-root.sh, the test command on another release"
 )
 
-# Everything else the test suite, the benchmarks and the checks use. Clang is
-# the release's default one (14 on Debian 12, 19 on Debian 13), with its
-# sanitizer and fuzzer libraries; debootstrap makes the fresh root of
-# tools/test-in-root.sh.
-test_packages=(
-  googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl
-  weston
-  locales
-  clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user
-  desktop-file-utils appstream dpkg-dev fakeroot groff-base lintian clang-format
-  at-spi2-core dbus-x11 libglib2.0-bin
-  valgrind
-  debootstrap
-)
-
-packages=("${run_packages[@]}")
-if [ "$mode" = test ]; then packages+=("${test_packages[@]}"); fi
-
+requirements=("${run_requirements[@]}")
+if [ "$mode" = test ]; then requirements+=("${test_requirements[@]}"); fi
 # npm fetches the caption face; a machine may already have its own Node.js,
 # which conflicts with Debian's npm package.
-if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
+if ! command -v npm >/dev/null 2>&1; then requirements+=("npm" "fetching the caption face"); fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+installed=$scratch/installed
+offered=$scratch/offered
+apt_log=$scratch/apt.log
+installed_names >"$installed"
+unmet=()
+for ((i = 0; i < ${#requirements[@]}; i += 2)); do
+  requirement_satisfied "${requirements[i]}" "$installed" || unmet+=("$i")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#unmet[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || {
+    echo "setup: apt could not read the archive's package lists; try again later" >&2
+    exit 75
+  }
+  mapfile -t names < <(for i in "${unmet[@]}"; do requirement_names "${requirements[i]}"; done | tr ' ' '\n')
+  offered_versions "${names[@]}" >"$offered"
+  chosen=()
+  missing=()
+  for i in "${unmet[@]}"; do
+    if choice=$(choose_package "${requirements[i]}" "$offered"); then
+      chosen+=("$choice")
+    else
+      missing+=("${requirements[i]%%>=*} (${requirements[i + 1]}): $choice")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: $system cannot give what these are needed for:" >&2
+    printf 'setup:   %s\n' "${missing[@]}" >&2
+    exit 1
+  fi
+  echo "setup: installing ${chosen[*]}"
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -qq --no-install-recommends "${chosen[@]}" 2>&1 | tee "$apt_log"; then
+    if grep -qE 'Unmet dependencies|held broken packages|not going to be installed|Unable to fetch|Failed to fetch' "$apt_log"; then
+      echo "setup: $system's archive cannot install these packages together right now" >&2
+      echo "setup: (a transition in Debian testing does that for a while); try again later" >&2
+      exit 75
+    fi
+    exit 1
+  fi
 fi
 
 # The decimal mark tests read the real system locales; the locale matrix starts
@@ -91,12 +159,18 @@ if [ "$mode" = test ]; then
     if ! locale -a 2>/dev/null | grep -qx "$short"; then need_locales+=("$l"); fi
   done
   if [ ${#need_locales[@]} -gt 0 ]; then
-    for l in "${need_locales[@]}"; do
-      if ! grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null; then
-        echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
-      fi
-    done
-    "${as_root[@]}" locale-gen >/dev/null
+    if [ -e /etc/locale.gen ] || [ ! -d /var/lib/locales/supported.d ]; then
+      # Debian's locale-gen makes what /etc/locale.gen lists.
+      for l in "${need_locales[@]}"; do
+        if ! grep -q "^$l UTF-8" /etc/locale.gen 2>/dev/null; then
+          echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+        fi
+      done
+      "${as_root[@]}" locale-gen >/dev/null
+    else
+      # Ubuntu's takes the locales to add as its arguments.
+      "${as_root[@]}" locale-gen "${need_locales[@]}" >/dev/null
+    fi
   fi
 fi
 

@@ -1,31 +1,51 @@
 #!/usr/bin/env bash
-# Runs the test command of the README (./tools/test.sh) on the other Debian
+# Runs the test command of the README (./tools/test.sh) on another Debian
 # release without a second machine: makes a fresh minimal root of that release
 # with debootstrap (its -updates and -security suites in its sources, as a
 # normal install has), clones the committed HEAD of this checkout into it and
-# runs the command there, from the set-up on. Exits with the command's status.
+# runs the command there, from the set-up on.
 #
-#   tools/test-in-root.sh trixie|bookworm
+#   tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid
 #
-# The root goes to ${BILAN_ROOTS:-/var/tmp/bilan-roots}/RELEASE, is replaced
-# on every run and stays after it for a look at its build folder; the test
-# command's output is also in RELEASE.log beside it. Needs root (sudo otherwise) and debootstrap
-# (tools/setup.sh --test).
+# forky is Debian testing, sid unstable; a debootstrap too old to know a
+# release makes it with its sid script. --arch makes a root of another
+# architecture (arm64), run under qemu-user through binfmt_misc: slow, since
+# every program in it is emulated.
+#
+# The root goes to ${BILAN_ROOTS:-/var/tmp/bilan-roots}/RELEASE (RELEASE-ARCH
+# with --arch), is replaced on every run and stays after it for a look at its
+# build folder; the test command's output is also in that name's .log beside
+# it. Needs root (sudo otherwise) and debootstrap (tools/setup.sh --test).
+#
+# Exit status: the test command's; 1 as well when it passed but the build
+# printed a warning; 75 when the archive itself could not be installed
+# (debootstrap failed, or the set-up found the release's packages
+# uninstallable together, as happens to testing during a transition).
 set -euo pipefail
 
+usage() {
+  echo "usage: tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid" >&2
+  exit 2
+}
+host_arch=$(dpkg --print-architecture)
+arch=$host_arch
+if [ "${1:-}" = --arch ]; then
+  [ $# -ge 2 ] || usage
+  arch=$2
+  shift 2
+fi
 release=${1:-}
 case "$release" in
-  bookworm | trixie) ;;
-  *)
-    echo "usage: tools/test-in-root.sh trixie|bookworm" >&2
-    exit 2
-    ;;
+  bookworm | trixie | forky | sid) ;;
+  *) usage ;;
 esac
 if [ "$(id -u)" -ne 0 ]; then exec sudo "$0" "$@"; fi
 command -v debootstrap >/dev/null || {
   echo "test-in-root: debootstrap is not installed (tools/setup.sh --test installs it)" >&2
   exit 1
 }
+name=$release
+[ "$arch" = "$host_arch" ] || name=$release-$arch
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 roots=${BILAN_ROOTS:-/var/tmp/bilan-roots}
@@ -37,8 +57,8 @@ case "$roots" in
 esac
 mkdir -p "$roots"
 roots=$(cd "$roots" && pwd)
-root=$roots/$release
-log=$roots/$release.log
+root=$roots/$name
+log=$roots/$name.log
 mirror=http://deb.debian.org/debian
 security_mirror=http://deb.debian.org/debian-security
 
@@ -81,21 +101,51 @@ if [ -e "$root" ]; then
   rm -rf --one-file-system "$root"
 fi
 
-echo "test-in-root: Debian $release in $root"
+# Another architecture's programs run through qemu-user, which the kernel
+# calls for them once binfmt_misc knows the emulator.
+if [ "$arch" != "$host_arch" ]; then
+  qemu_name=qemu-$(case "$arch" in arm64) echo aarch64 ;; armhf) echo arm ;; *) echo "$arch" ;; esac)
+  if [ ! -x "/usr/bin/$qemu_name-static" ] || ! command -v update-binfmts >/dev/null; then
+    echo "test-in-root: installing qemu-user-static and binfmt-support to run $arch programs"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+      qemu-user-static binfmt-support >/dev/null
+  fi
+  [ -e /proc/sys/fs/binfmt_misc/register ] ||
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  update-binfmts --enable "$qemu_name" >/dev/null 2>&1 || true
+  [ -e "/proc/sys/fs/binfmt_misc/$qemu_name" ] || {
+    echo "test-in-root: the kernel does not run $arch programs through $qemu_name" >&2
+    exit 1
+  }
+fi
+
+script=/usr/share/debootstrap/scripts/$release
+[ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+echo "test-in-root: Debian $release ($arch) in $root"
 began=$(date +%s)
-debootstrap --variant=minbase "$release" "$root" "$mirror" >"$roots/$release.debootstrap.log" 2>&1 &
+debootstrap --variant=minbase --arch="$arch" "$release" "$root" "$mirror" "$script" \
+  >"$roots/$name.debootstrap.log" 2>&1 &
 debootstrap_pid=$!
 wait "$debootstrap_pid" || {
-  tail -n 30 "$roots/$release.debootstrap.log"
-  echo "test-in-root: debootstrap failed"
-  exit 1
+  tail -n 30 "$roots/$name.debootstrap.log"
+  echo "test-in-root: debootstrap could not make a Debian $release root from the archive"
+  exit 75
 }
 debootstrap_pid=
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $release main
-deb $mirror $release-updates main
-deb $security_mirror $release-security main
-EOF
+# Unstable has neither an -updates nor a -security suite.
+{
+  echo "deb $mirror $release main"
+  if [ "$release" != sid ]; then
+    echo "deb $mirror $release-updates main"
+    echo "deb $security_mirror $release-security main"
+  fi
+} >"$root/etc/apt/sources.list"
+# The root reaches the archive as this machine does: its proxy, and whether it
+# checks the dates of the Release files (a mirror that serves a fixed snapshot
+# has release files past their Valid-Until date).
+apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' \
+  >"$root/etc/apt/apt.conf.d/00archive-as-on-host" || true
 # What a booted system has and a bare root lacks: name resolution, the
 # machine id of /etc/machine-id (D-Bus reads it) and the kernel's file
 # systems. The certificate authorities this machine's administrator added (a
@@ -128,7 +178,12 @@ in_root() {
 
 # The set-up on its own first, to time it; the test command's own set-up
 # then finds everything in place.
-in_root "bash tools/setup.sh --test"
+set_up_status=0
+in_root "bash tools/setup.sh --test" || set_up_status=$?
+if [ "$set_up_status" -ne 0 ]; then
+  echo "test-in-root: Debian $release ($arch): the set-up failed with status $set_up_status"
+  exit "$set_up_status"
+fi
 set_up=$(($(date +%s) - began))
 packages=$(chroot "$root" dpkg-query -W | wc -l)
 echo "test-in-root: set-up took $((set_up / 60)) min $((set_up % 60)) s; $packages packages in the root"
@@ -140,6 +195,14 @@ status=0
 ) &
 wait $! || status=$?
 result=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
-echo "test-in-root: Debian $release: ${result:-no test result}; ./tools/test.sh exited with $status" \
-  "after $((($(date +%s) - began) / 60)) min"
+# What the compiler and CMake warned about: the build's part of the log,
+# before ctest's own output begins.
+build_warnings() { awk '/^Test project /{exit} /warning:|^CMake Warning/' "$log"; }
+warnings=$(build_warnings | wc -l)
+echo "test-in-root: Debian $release ($arch): ${result:-no test result}; $warnings build warnings;" \
+  "./tools/test.sh exited with $status after $((($(date +%s) - began) / 60)) min"
+if [ "$status" -eq 0 ] && [ "$warnings" -gt 0 ]; then
+  build_warnings
+  status=1
+fi
 exit "$status"

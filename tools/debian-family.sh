@@ -1,0 +1,157 @@
+# Which systems the set-up serves, and how it picks packages from what the
+# system's archive offers. Sourced by tools/setup.sh; tests/setup checks the
+# system decision against a table of os-release files.
+
+# The releases the whole test command has passed on. Debian testing and
+# unstable share an os-release (the next release's code name), so "forky"
+# stands for both until forky is released.
+tested_releases=(bookworm trixie forky)
+tested_names="Debian 12, Debian 13 and Debian testing"
+
+# system_decision [OS_RELEASE]: reads an os-release file (the system's own by
+# default: /etc/os-release, else /usr/lib/os-release) and prints one line:
+#   tested NAME     a release the test command has passed on
+#   untested NAME   another Debian-family system (ID or ID_LIKE says debian
+#                   or ubuntu): its archive decides what can be had
+#   other NAME      not Debian-family: apt and Debian's package names are not
+#                   to be assumed
+# NAME is the file's PRETTY_NAME, else its NAME, ID and code name.
+system_decision() {
+  local file=${1:-}
+  if [ -z "$file" ]; then
+    file=/etc/os-release
+    [ -r "$file" ] || file=/usr/lib/os-release
+  fi
+  if [ ! -r "$file" ]; then
+    echo "other a system without an os-release file"
+    return 0
+  fi
+  # A subshell, so that the file's variables stay out of the caller's.
+  (
+    ID="" ID_LIKE="" VERSION_CODENAME="" PRETTY_NAME="" NAME=""
+    # shellcheck disable=SC1090
+    . "$file"
+    name=${PRETTY_NAME:-${NAME:-$ID} $VERSION_CODENAME}
+    family=no
+    for word in $ID $ID_LIKE; do
+      case "$word" in debian | ubuntu) family=yes ;; esac
+    done
+    if [ "$family" = no ]; then
+      echo "other $name"
+      exit 0
+    fi
+    if [ "$ID" = debian ]; then
+      for r in "${tested_releases[@]}"; do
+        if [ "$VERSION_CODENAME" = "$r" ]; then
+          echo "tested $name"
+          exit 0
+        fi
+      done
+    fi
+    echo "untested $name"
+  )
+}
+
+# What the build and the tests need, in any distribution's terms, for systems
+# outside the Debian family and their packagers. The README repeats it.
+neutral_requirements() {
+  cat <<'EOF'
+Building and running the program:
+- a C++20 compiler (GCC 12 or Clang 14, or later), CMake 3.25 or later, Ninja, pkg-config
+- Qt 6.4 or later: Core, Gui, Widgets and Test, with its XCB and Wayland platform plugins and its translations
+- libjpeg (libjpeg-turbo), the libxcb and OpenGL development files
+- the DejaVu Sans face; npm, to fetch the caption face (optional)
+The tests, as well:
+- GoogleTest with GoogleMock, Google Benchmark, valgrind
+- Xvfb, xauth, xdotool, xwininfo and xprop, xrdb, xclip, wmctrl, ImageMagick, openbox
+- weston, the AT-SPI accessibility bus, D-Bus with dbus-launch, gdbus
+- the fr_FR.UTF-8 and en_US.UTF-8 locales, and one for each language Qt has a catalogue for
+- Clang with its sanitizer and libFuzzer run-times, clang-format
+- a cross g++ for aarch64-linux-gnu and qemu-user
+- desktop-file-utils, AppStream, groff, and for the Debian package dpkg-dev, fakeroot, lintian, debootstrap
+EOF
+}
+
+# installed_names: every installed package and every name an installed
+# package provides, one a line (a provided name stands for a package on
+# systems where a real package of another architecture has that name: g++
+# provides g++-aarch64-linux-gnu on arm64).
+installed_names() {
+  dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Provides}\n' 2>/dev/null |
+    awk -F'|' '$1 ~ /^ii/ {
+      print $2
+      n = split($3, provided, /, */)
+      for (i = 1; i <= n; i++) { sub(/ .*/, "", provided[i]); if (provided[i] != "") print provided[i] }
+    }'
+}
+
+# installed_version PACKAGE: the installed version of this machine's own
+# architecture (or of no architecture), empty when not installed.
+installed_version() {
+  dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Version}\n' "$1" 2>/dev/null |
+    awk -F'|' -v native="$(dpkg --print-architecture)" \
+      '$1 ~ /^ii/ && ($2 == native || $2 == "all") { print $3; exit }'
+}
+
+# offered_versions NAME...: a line "NAME VERSION" for each name the archive
+# offers, VERSION "virtual" for a name that only other packages provide. One
+# query for all the names: each apt-cache call reads the whole archive index
+# again where apt keeps no cache (as in container images).
+offered_versions() {
+  local offered
+  offered=$(apt-cache policy "$@" 2>/dev/null | awk '
+    /^[^ ].*:$/ { name = $0; sub(/:$/, "", name) }
+    $1 == "Candidate:" && $2 != "(none)" { print name, $2 }')
+  [ -z "$offered" ] || echo "$offered"
+  local rest=() name
+  for name in "$@"; do
+    grep -q "^$name " <<<"$offered" || rest+=("$name")
+  done
+  [ ${#rest[@]} -gt 0 ] || return 0
+  apt-cache showpkg "${rest[@]}" 2>/dev/null | awk '
+    /^Package: / { name = $2; provided = 0; next }
+    /^Reverse Provides:/ { provided = 1; next }
+    provided && NF > 0 && !(name in seen) { seen[name]; print name, "virtual" }'
+}
+
+# A requirement is "name[|name...][>=version]": the first alternative that is
+# installed satisfies it; otherwise the first one the archive offers (at the
+# minimum version, where one is given) is chosen.
+requirement_names() { echo "${1%%>=*}" | tr '|' ' '; }
+requirement_minimum() { case "$1" in *'>='*) echo "${1#*>=}" ;; esac; }
+
+# requirement_satisfied REQUIREMENT INSTALLED_NAMES_FILE
+requirement_satisfied() {
+  local name minimum version
+  minimum=$(requirement_minimum "$1")
+  for name in $(requirement_names "$1"); do
+    grep -qxF "$name" "$2" || continue
+    [ -z "$minimum" ] && return 0
+    version=$(installed_version "$name")
+    [ -n "$version" ] && dpkg --compare-versions "$version" ge "$minimum" && return 0
+  done
+  return 1
+}
+
+# choose_package REQUIREMENT OFFERED_FILE (offered_versions' output): prints
+# the alternative to install and returns 0, or prints why none can be had
+# and returns 1.
+choose_package() {
+  local name minimum version why=""
+  minimum=$(requirement_minimum "$1")
+  for name in $(requirement_names "$1"); do
+    version=$(awk -v n="$name" '$1 == n { print $2; exit }' "$2")
+    if [ -z "$version" ]; then
+      why+="${why:+; }$name is not in the archive"
+    elif [ -n "$minimum" ] && [ "$version" = virtual ]; then
+      why+="${why:+; }$name is only provided by other packages, version $minimum or later is needed"
+    elif [ -n "$minimum" ] && ! dpkg --compare-versions "$version" ge "$minimum"; then
+      why+="${why:+; }$name $version is offered, $minimum or later is needed"
+    else
+      echo "$name"
+      return 0
+    fi
+  done
+  echo "$why"
+  return 1
+}
