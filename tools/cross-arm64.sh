@@ -84,7 +84,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   { cat "$build/configure.log"; exit 1; }
 if [ "$mode" = ci ]; then
   targets=(bilan bilan-calcul calc_tests runtime_tests soft_extended_test cli_tests
-    form1_real_window_test)
+    form1_real_window_test window_compare)
 else
   targets=(all)
 fi
@@ -143,8 +143,8 @@ if [ "$mode" = ci ]; then
   for dir in tests/calc tests/runtime tests/soft tests/cli; do
     ctest --test-dir "$build/$dir" --output-on-failure -j "$jobs" -E '^fuzz_' || failed=1
   done
-  ctest --test-dir "$build" --output-on-failure -R '^(form1_real_window_test|e2e_calculation_run)$' ||
-    failed=1
+  ctest --test-dir "$build" --output-on-failure \
+    -R '^(form1_real_window_test|stored_screenshot|e2e_calculation_run)$' || failed=1
   pairs=1000
 else
   ctest --test-dir "$build" --output-on-failure -j "$jobs" || failed=1
