@@ -22,6 +22,10 @@ check_scale() {
   wait_for 15 wayland_has_title Calcul || fail "scale $scale: no window titled Calcul"
   wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*'" ||
     fail "scale $scale: nothing drawn"
+  # A slow client (an emulated one) may still be sending its first frame's
+  # requests: wait for the window geometry that comes with them.
+  wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'set_window_geometry('" ||
+    fail "scale $scale: no window geometry"
   sleep 0.5
   requests=$(wayland_client_requests Calcul) || fail "scale $scale: the program's requests are not in the log"
   # A fixed frame of the stored inside size, in logical pixels.
