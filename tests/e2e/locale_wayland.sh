@@ -24,9 +24,18 @@ shoot() {
   program_pid=$!
   wait_for 15 wayland_has_title Calcul || fail "$locale: no window titled Calcul"
   wait_for 10 wayland_has_drawn || fail "$locale: the window was never drawn"
-  sleep 1
-  mkdir -p "$dir"
-  (cd "$dir" && weston-screenshooter >/dev/null 2>&1) || fail "$locale: weston-screenshooter failed"
+  # A slow client (an emulated one) may show the window's inside seconds after
+  # its first frame: shoot again until the inside is there, for up to 30 s.
+  local tries=0
+  while :; do
+    sleep 1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    (cd "$dir" && weston-screenshooter >/dev/null 2>&1) || fail "$locale: weston-screenshooter failed"
+    "$compare" --locate "$dir"/*.png "$dir"/*.png 13 >/dev/null 2>&1 && break
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || break
+  done
   mv "$dir"/*.png "$work_dir/$locale.png" || fail "$locale: no screenshot"
   kill -TERM "$program_pid"
   expect_exit 10 0 >/dev/null
