@@ -30,7 +30,11 @@ start_weston() {
       drawing=(--use-pixman --debug)
     fi
   fi
-  weston --backend=headless-backend.so --socket="$name" --no-config --idle-time=0 \
+  # No fading in at start-up or when a window opens: a shot taken while the
+  # machine is busy would otherwise catch the whole output still dimmed.
+  printf '[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\nfocus-animation=none\n' \
+    >"$work_dir/weston.ini"
+  weston --backend=headless-backend.so --socket="$name" --config="$work_dir/weston.ini" --idle-time=0 \
     --width="$width" --height="$height" --scale="$scale" "${drawing[@]}" \
     --logger-scopes=log,proto --log="$weston_log" >"$work_dir/weston.out" 2>&1 &
   weston_pid=$!
