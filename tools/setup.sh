@@ -54,7 +54,7 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox xclip wmctrl
-  weston
+  weston sway grim qt6ct
   locales
   clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user
   desktop-file-utils appstream dpkg-dev fakeroot groff-base lintian clang-format
