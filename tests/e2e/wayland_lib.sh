@@ -71,11 +71,13 @@ wayland_client_requests() {
 }
 
 # Starts sway (wlroots) headless, drawing with pixman, with one output of
-# 2560 x 1440 pixels at the output scale $1, windows without borders and no
+# 1920 x 1080 pixels at the output scale $1, windows without borders and no
 # Xwayland. Afterwards XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK name it,
 # sway_pid is its process and sway_log its log. sway refuses to run as root
 # (it could regain root after dropping it), so as root it runs as nobody, in a
-# runtime folder of nobody's.
+# runtime folder of nobody's. The output measures a whole number of logical
+# pixels at 1.25, 1.5 and 2 (1280 x 720 at 1.5): on one that does not (2560
+# pixels at 1.5) sway 1.10 was seen to resample every window on it.
 start_sway() {
   local scale=$1 as=() socket
   unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK
@@ -88,7 +90,7 @@ start_sway() {
     as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fi
   cat >"$work_dir/sway.config" <<CONFIG
-output HEADLESS-1 resolution 2560x1440 scale $scale
+output HEADLESS-1 resolution 1920x1080 scale $scale
 default_border none
 default_floating_border none
 xwayland disable

@@ -62,7 +62,7 @@ check_scale() {
     *) fail "scale $scale: last $last_min is neither the inside 914x449 nor the window ${gw}x${gh}" ;;
   esac
 
-  read -r bw bh < <(grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' <<<"$requests" |
+  read -r bw bh < <(grep -o 'create_buffer(new id wl_buffer[@#][0-9]*, 0, [0-9]*, [0-9]*' <<<"$requests" |
     tail -n 1 | awk -F', ' '{ print $3, $4 }')
   want_w=$(awk -v v="$gw" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }')
   want_h=$(awk -v v="$gh" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }')
@@ -71,11 +71,11 @@ check_scale() {
   if [ "$fractional" = yes ]; then
     local preferred
     preferred=$(awk -v s="$scale" 'BEGIN { print int(s * 120 + 0.5) }')
-    grep -q "wp_fractional_scale_v1@[0-9]*\.preferred_scale($preferred)" "$log" ||
+    grep -q "wp_fractional_scale_v1[@#][0-9]*\.preferred_scale($preferred)" "$log" ||
       fail "scale $scale: sway's preferred scale $preferred/120 never reached the program"
-    grep -q 'wp_fractional_scale_manager_v1@[0-9]*\.get_fractional_scale' <<<"$requests" ||
+    grep -q 'wp_fractional_scale_manager_v1[@#][0-9]*\.get_fractional_scale' <<<"$requests" ||
       fail "scale $scale: the program did not take the fractional scale"
-    grep -q "wp_viewport@[0-9]*\.set_destination($gw, $gh)" <<<"$requests" ||
+    grep -q "wp_viewport[@#][0-9]*\.set_destination($gw, $gh)" <<<"$requests" ||
       fail "scale $scale: no viewport of ${gw}x${gh}: $(grep -o 'set_destination([^)]*)' <<<"$requests" | tail -n 1)"
     if grep -q 'set_buffer_scale([02-9]' <<<"$requests"; then
       fail "scale $scale: a buffer scale besides the viewport: $(grep -o 'set_buffer_scale([0-9]*)' <<<"$requests" | sort -u | tr '\n' ' ')"
@@ -88,22 +88,23 @@ check_scale() {
     detail="buffer scale $scale"
   fi
 
-  # On a whole output pixel at every scale used here: 100 x 1.25 = 125.
-  swaymsg "[app_id=\"$app_id\"] move position 100 100" >/dev/null || fail "scale $scale: swaymsg move failed"
+  # On a whole output pixel at every scale used here (20 x 1.25 = 25), and
+  # inside the output at 2 (960 x 540 logical).
+  swaymsg "[app_id=\"$app_id\"] move position 20 20" >/dev/null || fail "scale $scale: swaymsg move failed"
   local tree=$work_dir/tree-$scale.json
-  wait_for 5 sh -c "swaymsg -t get_tree >'$tree' && [ \"\$('$check' place '$tree' $app_id)\" = '100 100 914 449' ]" ||
+  wait_for 5 sh -c "swaymsg -t get_tree >'$tree' && [ \"\$('$check' place '$tree' $app_id)\" = '20 20 914 449' ]" ||
     fail "scale $scale: the window's inside in sway's tree is $("$check" place "$tree" "$app_id" 2>&1)," \
-      "expected 100 100 914 449"
+      "expected 20 20 914 449"
   sleep 0.5
   grim "$work_dir/shot-$scale.png" || fail "scale $scale: grim failed"
   local out
-  if out=$("$check" pictures "$work_dir/shot-$scale.png" "$scale" 100 100); then
+  if out=$("$check" pictures "$work_dir/shot-$scale.png" "$scale" 20 20); then
     sed 's/^/   /' <<<"$out"
   else
     echo "$out" >&2
     fail "scale $scale: the pictures differ from their JPEGs"
   fi
-  rows+=("$(printf '%-5s %4dx%-4d %-32s %d' "$scale" "$bw" "$bh" "$detail" \
+  rows+=("$(printf '%-5s %4dx%-4d  %-34s %d' "$scale" "$bw" "$bh" "$detail" \
     "$(awk '{ n += $3 } END { print n }' <<<"$out")")")
   note "scale $scale: window ${gw}x${gh} logical, fixed by $last_min, buffer ${bw}x${bh}, $detail"
 
@@ -114,6 +115,6 @@ check_scale() {
 }
 
 for scale in "${scales[@]}"; do check_scale "$scale"; done
-echo "scale buffer     how                              picture pixels differing"
+echo "scale buffer     how                                 picture pixels differing"
 printf '%s\n' "${rows[@]}"
 echo "PASS"
