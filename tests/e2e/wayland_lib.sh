@@ -73,9 +73,9 @@ wayland_client_requests() {
 # Starts sway (wlroots) headless, drawing with pixman, with one output of
 # 1920 x 1080 pixels at the output scale $1, windows without borders and no
 # Xwayland. Afterwards XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK name it,
-# sway_pid is its process and sway_log its log. sway refuses to run as root
-# (it could regain root after dropping it), so as root it runs as nobody, in a
-# runtime folder of nobody's. The output measures a whole number of logical
+# sway_pid is its process and sway_log its log. sway 1.7 (Debian 12) refuses
+# to run as root (it could regain root after dropping it), so as root it runs
+# as nobody, in a runtime folder of nobody's, on every release alike. The output measures a whole number of logical
 # pixels at 1.25, 1.5 and 2 (1280 x 720 at 1.5): on one that does not (2560
 # pixels at 1.5) sway 1.10 was seen to resample every window on it.
 start_sway() {
