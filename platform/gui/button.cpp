@@ -4,11 +4,31 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/gui/error_display.h"
 #include "platform/gui/form.h"
 
 namespace bilan::gui {
+
+namespace {
+
+// Wide enough to read as a frame of its own rather than as the style's outline.
+constexpr int kFocusFrameWidth = 2;
+
+}  // namespace
+
+// Why not the toolkit's own default-button outline: the style draws it from
+// the highlight colour (darkened a little), and this window is painted in the
+// highlight colour, so on Qt's default palette the outline stands 1.5:1 from
+// the window beside it and 2.4:1 from the unfocused border; in dark schemes
+// it is fainter still. The window-text colour is what every scheme designs to
+// stand out from its windows, and the window colour is the one thing beside
+// the button, so the frame is measured against that.
+QColor FocusFrameColor() {
+  return LegibleTextColor(TColor::System(SystemColor::MenuText),
+                          TColor::System(SystemColor::Highlight).Resolve());
+}
 
 TButton::TButton(TForm& owner) : QPushButton(&owner), owner_(owner) {
   setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +100,21 @@ void TButton::mouseReleaseEvent(QMouseEvent* event) {
   }
   // A cancelled press is no longer down, so Qt ends it without a click.
   QPushButton::mouseReleaseEvent(event);
+}
+
+// A square frame over the style's rounded outline and corners, so that every
+// side, corners included, changes against the unfocused look.
+void TButton::paintEvent(QPaintEvent* event) {
+  QPushButton::paintEvent(event);
+  if (!isDefault()) return;
+  QPainter painter(this);
+  const QColor frame = FocusFrameColor();
+  const QRect r = rect();
+  const int w = kFocusFrameWidth;
+  painter.fillRect(QRect(r.left(), r.top(), r.width(), w), frame);
+  painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), frame);
+  painter.fillRect(QRect(r.left(), r.top() + w, w, r.height() - 2 * w), frame);
+  painter.fillRect(QRect(r.right() - w + 1, r.top() + w, w, r.height() - 2 * w), frame);
 }
 
 void TButton::ScaleFont(int m, int d, int ppi) { SetFont(font_.Scaled(m, d, ppi)); }

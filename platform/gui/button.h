@@ -5,8 +5,9 @@
 //
 // Click() is the one dispatch of a click, by mouse or keyboard: it runs the
 // handler once and hands any error the handler raises to the error display, so
-// that no exception leaves a Qt event handler. Keyboard activation and the
-// focused-button frame belong to the form's focus handling.
+// that no exception leaves a Qt event handler. Keyboard activation and which
+// button has the focused-button frame belong to the form's focus handling;
+// the frame itself is drawn here (FocusFrameColor).
 
 #include <QPushButton>
 #include <functional>
@@ -18,6 +19,11 @@
 namespace bilan::gui {
 
 using ClickHandler = std::function<void(TControl* sender)>;
+
+// The colour of the emphasised frame of the focused button in the current
+// application palette: the window-text colour, or black or white where the
+// scheme makes it too faint on the window colour.
+QColor FocusFrameColor();
 
 class TButton : public QPushButton, public TWinControl {
  public:
@@ -39,6 +45,9 @@ class TButton : public QPushButton, public TWinControl {
  protected:
   void ScaleFont(int m, int d, int ppi) override;
   void changeEvent(QEvent* event) override;
+  // The style's look, then the emphasised frame while the button is the
+  // window's default one (the form makes the focused button its default).
+  void paintEvent(QPaintEvent* event) override;
   // A new colour scheme reaches only the top-level window, the owner.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

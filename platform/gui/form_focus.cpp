@@ -119,6 +119,7 @@ bool TForm::event(QEvent* event) {
 
 // A push button shows the emphasised frame of a default button exactly while
 // it is the ActiveControl; Qt's own default frame does not follow the focus.
+// The button draws that frame itself while it is the default (TButton::paintEvent).
 void TForm::UpdateButtonLooks() {
   for (TControl* control : controls_) {
     auto* win = dynamic_cast<TWinControl*>(control);

@@ -2,6 +2,8 @@
 // 3:1, measured on the rendered window, under Qt's default palette and under
 // dark colour schemes (Fusion with a dark palette), the window following each.
 //
+// The focused button's frame is measured in the same palettes.
+//
 // For each caption, note, field and button the test takes the most frequent
 // colour of its inside as the background and the pixel that differs most from
 // it as the text, skipping the black lines of the caption strips. The two red
@@ -12,6 +14,7 @@
 #include <QHash>
 #include <QStyleFactory>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,6 +147,54 @@ class Form1ContrastTest : public QObject {
       check(button->objectName(), button->geometry().adjusted(4, 4, -4, -4), std::nullopt);
     qInfo("%s", qPrintable(report.join(QStringLiteral("; "))));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+  }
+
+  // The focused button's frame: on the outermost line of every side (less two
+  // pixels at each end), each pixel changes by at least 3:1 from the button's
+  // look without the focus and stands at least 3:1 from the window colour.
+  void focusedButtonFrameStandsOut_data() { everyTextStandsOut_data(); }
+  void focusedButtonFrameStandsOut() {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
+    form_->FocusControl(*form_->Edit1);
+    QApplication::processEvents();
+    const QImage unfocused = window_probe::Render(*form_);
+    const QColor window = palette.color(QPalette::Active, QPalette::Highlight);
+    QStringList report, failures;
+    for (TButton* button : {form_->Button1, form_->Button2}) {
+      form_->FocusControl(*button);
+      QApplication::processEvents();
+      const QImage focused = window_probe::Render(*form_);
+      const QRect r = button->geometry();
+      struct Side {
+        const char* name;
+        QPoint from, step;
+        int length;
+      };
+      const Side sides[] = {{"top", r.topLeft() + QPoint(2, 0), {1, 0}, r.width() - 4},
+                            {"bottom", r.bottomLeft() + QPoint(2, 0), {1, 0}, r.width() - 4},
+                            {"left", r.topLeft() + QPoint(0, 2), {0, 1}, r.height() - 4},
+                            {"right", r.topRight() + QPoint(0, 2), {0, 1}, r.height() - 4}};
+      for (const Side& side : sides) {
+        double change = 21, from_window = 21;
+        for (int i = 0; i < side.length; ++i) {
+          const QPoint p = side.from + side.step * i;
+          const QColor now(focused.pixel(p));
+          change = std::min(change, gui::ContrastRatio(now, QColor(unfocused.pixel(p))));
+          from_window = std::min(from_window, gui::ContrastRatio(now, window));
+        }
+        const QString where = button->objectName() + ' ' + side.name;
+        report << QStringLiteral("%1 %2:1/%3:1")
+                      .arg(where)
+                      .arg(change, 0, 'f', 2)
+                      .arg(from_window, 0, 'f', 2);
+        if (change < gui::kLeastTextContrast || from_window < gui::kLeastTextContrast)
+          failures << where;
+      }
+    }
+    form_->FocusControl(*form_->Edit1);
+    qInfo("%s", qPrintable(report.join(QStringLiteral("; "))));
+    QVERIFY2(failures.isEmpty(), qPrintable("faint frame: " + failures.join(QStringLiteral(", "))));
   }
 
  private:
