@@ -147,7 +147,10 @@ if [ "$mode" = ci ]; then
     -R '^(form1_real_window_test|stored_screenshot|e2e_calculation_run)$' || failed=1
   pairs=1000
 else
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" || failed=1
+  # e2e_focus_frame checks the window in qt6ct's darker palette: the arm64
+  # program would need qt6ct's arm64 plugin, and apt would remove the native
+  # qt6ct to install it. It runs in an arm64 root (tools/test-in-root.sh --arch).
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^e2e_focus_frame$' || failed=1
   pairs=10000
 fi
 

@@ -14,6 +14,12 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/wayland_lib.sh"
 command -v weston >/dev/null || fail "missing weston"
 
+program_drew_its_window() {
+  local requests
+  requests=$(wayland_client_requests Calcul) || return 1
+  grep -q 'create_buffer(' <<<"$requests" && grep -q 'set_window_geometry(' <<<"$requests"
+}
+
 check_scale() {
   local scale=$1 requests geometry buffer
   start_weston "$scale"
@@ -23,9 +29,9 @@ check_scale() {
   wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*'" ||
     fail "scale $scale: nothing drawn"
   # A slow client (an emulated one) may still be sending its first frame's
-  # requests: wait for the window geometry that comes with them.
-  wait_for 10 sh -c "grep -F 'client' '$weston_log' | grep -q 'set_window_geometry('" ||
-    fail "scale $scale: no window geometry"
+  # requests, while another client's buffer already satisfied the wait above:
+  # wait for the program's own buffer and window geometry.
+  wait_for 20 program_drew_its_window || fail "scale $scale: no buffer and geometry of Calcul"
   sleep 0.5
   requests=$(wayland_client_requests Calcul) || fail "scale $scale: the program's requests are not in the log"
   # A fixed frame of the stored inside size, in logical pixels.
