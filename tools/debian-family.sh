@@ -64,10 +64,9 @@ Building and running the program:
 The tests, as well:
 - GoogleTest with GoogleMock, Google Benchmark, valgrind
 - Xvfb, xauth, xdotool, xwininfo and xprop, xrdb, xclip, wmctrl, ImageMagick, openbox
-- weston, the AT-SPI accessibility bus, D-Bus with dbus-launch, gdbus
+- weston, sway and grim, qt6ct, the AT-SPI accessibility bus, D-Bus with dbus-launch, gdbus
 - the fr_FR.UTF-8 and en_US.UTF-8 locales, and one for each language Qt has a catalogue for
 - Clang with its sanitizer and libFuzzer run-times, clang-format
-- a cross g++ for aarch64-linux-gnu and qemu-user
 - desktop-file-utils, AppStream, groff, and for the Debian package dpkg-dev, fakeroot, lintian, debootstrap
 EOF
 }

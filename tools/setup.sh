@@ -68,7 +68,6 @@ run_requirements=(
   "qt6-wayland" "opening the window on Wayland"
 )
 test_requirements=(
-  "googletest" "GoogleTest's sources (the 64-bit ARM cross test)"
   "libgtest-dev" "the unit tests"
   "libbenchmark-dev" "the benchmarks"
   "xvfb" "the real window on an X server"
@@ -87,8 +86,6 @@ test_requirements=(
   "locales" "the decimal mark tests' system locales"
   "clang" "the fuzzing and sanitizer builds"
   "libclang-rt-dev|libclang-rt-14-dev" "Clang's sanitizer and libFuzzer run-times"
-  "g++-aarch64-linux-gnu" "cross-building the calculation for 64-bit ARM"
-  "qemu-user" "running the 64-bit ARM build"
   "desktop-file-utils" "checking the menu entry"
   "appstream" "checking the metainfo"
   "dpkg-dev" "building the Debian package"
