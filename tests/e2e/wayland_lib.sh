@@ -125,3 +125,19 @@ sway_has_fractional_scales() {
   minor=${minor%%[.-]*}
   [ "$major" -gt 1 ] || { [ "$major" -eq 1 ] && [ "$minor" -ge 9 ]; }
 }
+
+# Fails unless the window stays at a fixed size: the last minimum and maximum
+# sizes in the client's REQUESTS are equal and are either the inside, 914 x
+# 449 (all Qt 6.4 sends), or the window geometry GW x GH, inside plus any frame
+# Qt draws, which Qt 6.8 and later send after it.
+expect_fixed_size() {
+  local requests=$1 scale=$2 gw=$3 gh=$4
+  last_min=$(grep -o 'set_min_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
+  last_max=$(grep -o 'set_max_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
+  [ "${last_min#set_min_size}" = "${last_max#set_max_size}" ] ||
+    fail "scale $scale: last $last_min differs from last $last_max"
+  case "${last_min#set_min_size}" in
+    "(914, 449)" | "($gw, $gh)") ;;
+    *) fail "scale $scale: last $last_min is neither the inside 914x449 nor the window ${gw}x${gh}" ;;
+  esac
+}

@@ -53,14 +53,7 @@ check_scale() {
   # it after that; here sway draws the frame, so both are 914 x 449.
   geometry=$(grep -o 'set_window_geometry([0-9, ]*)' <<<"$requests" | tail -n 1 | tr -c '0-9\n' ' ')
   read -r _ _ gw gh <<<"$geometry"
-  last_min=$(grep -o 'set_min_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
-  last_max=$(grep -o 'set_max_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
-  [ "${last_min#set_min_size}" = "${last_max#set_max_size}" ] ||
-    fail "scale $scale: last $last_min differs from last $last_max"
-  case "${last_min#set_min_size}" in
-    "(914, 449)" | "($gw, $gh)") ;;
-    *) fail "scale $scale: last $last_min is neither the inside 914x449 nor the window ${gw}x${gh}" ;;
-  esac
+  expect_fixed_size "$requests" "$scale" "$gw" "$gh"
 
   read -r bw bh < <(grep -o 'create_buffer(new id wl_buffer[@#][0-9]*, 0, [0-9]*, [0-9]*' <<<"$requests" |
     tail -n 1 | awk -F', ' '{ print $3, $4 }')

@@ -52,14 +52,7 @@ check_scale() {
   # (Debian 12) sends only the inside size; Qt 6.8 (Debian 13) follows it with
   # the window geometry, inside plus frame, the size xdg-shell measures.
   local last_min last_max
-  last_min=$(grep -o 'set_min_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
-  last_max=$(grep -o 'set_max_size([0-9]*, [0-9]*)' <<<"$requests" | tail -n 1)
-  [ "${last_min#set_min_size}" = "${last_max#set_max_size}" ] ||
-    fail "scale $scale: last $last_min differs from last $last_max"
-  case "${last_min#set_min_size}" in
-    "(914, 449)" | "($gw, $gh)") ;;
-    *) fail "scale $scale: last $last_min is neither the inside 914x449 nor the window ${gw}x${gh}" ;;
-  esac
+  expect_fixed_size "$requests" "$scale" "$gw" "$gh"
   note "scale $scale: window ${gw}x${gh} logical (inside 914x449), buffer ${bw}x${bh}, fixed by $last_min"
   kill -TERM "$program_pid"
   expect_exit 10 0
