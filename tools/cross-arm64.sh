@@ -19,8 +19,8 @@
 #                               kept for the next run), and bilan-calcul run there
 #
 # The build folder is build-arm64/ (BILAN_ARM64_BUILD names another).
-# Installs what it needs first (idempotent; nothing when all is there). Refuses
-# to install the arm64 packages when apt would remove any package to do so.
+# Installs what it needs first, as tools/setup.sh does (nothing when all is
+# there; never removing a package to make room).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -41,32 +41,28 @@ say() { echo "cross-arm64 ($(($(date +%s) - started)) s): $*"; }
 # The native build's packages, Xvfb, locales and the caption face.
 bash tools/setup.sh --test
 
-host_packages=(crossbuild-essential-arm64 qemu-user qemu-user-static binfmt-support)
-arm64_packages=(qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libjpeg-dev libgtest-dev libbenchmark-dev)
+# shellcheck source=tools/debian-family.sh
+. tools/debian-family.sh
+read -r _ system <<<"$(system_decision)"
+# The arm64 libraries come from the same archive as the native ones, as
+# Debian's multiarch packages of the very same versions.
+cross_requirements=(
+  "crossbuild-essential-arm64" "the arm64 cross compiler"
+  "qemu-user" "running the arm64 tests (ctest's emulator)"
+  "qemu-user-static" "running arm64 programs directly, through binfmt_misc"
+  "binfmt-support" "running arm64 programs directly, through binfmt_misc"
+  "qt6-base-dev:arm64" "Qt 6 Widgets for arm64"
+  "qt6-wayland:arm64" "the arm64 window on Wayland"
+  "libgl-dev:arm64" "Qt's OpenGL headers for arm64"
+  "libxcb1-dev:arm64" "reading the resolution on X11, for arm64"
+  "libjpeg-dev:arm64" "decoding the pictures, for arm64"
+  "libgtest-dev:arm64" "the unit tests, for arm64"
+  "libbenchmark-dev:arm64" "the benchmarks, for arm64"
+)
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${as_root[@]}" dpkg --add-architecture arm64
 fi
-missing=()
-for p in "${host_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-for p in "${arm64_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p:arm64" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$p:arm64")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  say "installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  # The arm64 libraries must have the very versions of the native ones; where
-  # the archive has moved on, apt upgrades the native ones alongside, and any
-  # removal would mean the two cannot live together here.
-  if "${as_root[@]}" apt-get -s install --no-install-recommends "${missing[@]}" | grep -q '^Remv '; then
-    echo "cross-arm64: installing ${missing[*]} would remove packages; not done" >&2
-    exit 1
-  fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+install_requirements cross-arm64 "$system" "${cross_requirements[@]}" || exit $?
 # The e2e scripts start the arm64 programs directly: the kernel hands them to
 # qemu (binfmt_misc), and their loader and libraries are the multiarch ones.
 if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then

@@ -71,25 +71,35 @@ The tests, as well:
 EOF
 }
 
-# installed_names: every installed package and every name an installed
-# package provides, one a line (a provided name stands for a package on
-# systems where a real package of another architecture has that name: g++
-# provides g++-aarch64-linux-gnu on arm64).
+# installed_names: every installed package of this machine's own
+# architecture (or of none) and every name such a package provides, one a
+# line; then every installed package of any architecture as NAME:ARCH, with
+# the names it provides as NAME:ARCH too. A provided name stands for a
+# package: on arm64, g++ provides g++-aarch64-linux-gnu. A package of a
+# foreign architecture satisfies only a requirement that names that
+# architecture (qt6-base-dev:arm64 for the cross build).
 installed_names() {
-  dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Provides}\n' 2>/dev/null |
-    awk -F'|' '$1 ~ /^ii/ {
-      print $2
-      n = split($3, provided, /, */)
-      for (i = 1; i <= n; i++) { sub(/ .*/, "", provided[i]); if (provided[i] != "") print provided[i] }
+  dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Architecture}|${Provides}\n' 2>/dev/null |
+    awk -F'|' -v native="$(dpkg --print-architecture)" '$1 ~ /^ii/ {
+      n = split($4, provided, /, */)
+      for (i = 1; i <= n; i++) sub(/ .*/, "", provided[i])
+      if ($3 == native || $3 == "all") {
+        print $2
+        for (i = 1; i <= n; i++) if (provided[i] != "") print provided[i]
+      }
+      print $2 ":" $3
+      for (i = 1; i <= n; i++) if (provided[i] != "") print provided[i] ":" $3
     }'
 }
 
-# installed_version PACKAGE: the installed version of this machine's own
-# architecture (or of no architecture), empty when not installed.
+# installed_version PACKAGE[:ARCH]: the installed version of that
+# architecture (by default this machine's own, or none), empty when not
+# installed.
 installed_version() {
-  dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Version}\n' "$1" 2>/dev/null |
-    awk -F'|' -v native="$(dpkg --print-architecture)" \
-      '$1 ~ /^ii/ && ($2 == native || $2 == "all") { print $3; exit }'
+  local package=${1%%:*} arch=${1#*:}
+  [ "$arch" != "$1" ] || arch=$(dpkg --print-architecture)
+  dpkg-query -W -f='${db:Status-Abbrev}|${Architecture}|${Version}\n' "$package:$arch" "$package" 2>/dev/null |
+    awk -F'|' -v arch="$arch" '$1 ~ /^ii/ && ($2 == arch || $2 == "all") { print $3; exit }'
 }
 
 # offered_versions NAME...: a line "NAME VERSION" for each name the archive
@@ -153,4 +163,74 @@ choose_package() {
   done
   echo "$why"
   return 1
+}
+
+# install_requirements WHO SYSTEM REQUIREMENT PURPOSE [REQUIREMENT PURPOSE...]:
+# installs with apt the packages the unmet requirements call for, choosing
+# each from what the archive offers; nothing (and no apt call) when all are
+# met. WHO begins its messages. Returns 0 when all are in place; 1 when a
+# package cannot be had (each is named with its purpose) or apt would have to
+# remove installed packages to install them; 75 when apt could not read the
+# archive or install the packages together (a transition in Debian testing
+# does that for a while), so that trying again later may work.
+# Uses the caller's as_root array (sudo, or nothing for root).
+install_requirements() {
+  local who=$1 system=$2
+  shift 2
+  local requirements=("$@") scratch i choice status=0
+  scratch=$(mktemp -d)
+  installed_names >"$scratch/installed"
+  local unmet=() chosen=() missing=() names=()
+  for ((i = 0; i < ${#requirements[@]}; i += 2)); do
+    requirement_satisfied "${requirements[i]}" "$scratch/installed" || unmet+=("$i")
+  done
+  if [ ${#unmet[@]} -eq 0 ]; then
+    rm -rf "$scratch"
+    return 0
+  fi
+  (
+    set -o pipefail
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || {
+      echo "$who: apt could not read the archive's package lists; try again later" >&2
+      exit 75
+    }
+    mapfile -t names < <(for i in "${unmet[@]}"; do requirement_names "${requirements[i]}"; done | tr ' ' '\n')
+    offered_versions "${names[@]}" >"$scratch/offered"
+    for i in "${unmet[@]}"; do
+      if choice=$(choose_package "${requirements[i]}" "$scratch/offered"); then
+        chosen+=("$choice")
+      else
+        missing+=("${requirements[i]%%>=*} (${requirements[i + 1]}): $choice")
+      fi
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+      echo "$who: $system cannot give what these are needed for:" >&2
+      printf "$who:   %s\n" "${missing[@]}" >&2
+      exit 1
+    fi
+    # Installing never removes what the machine has: where apt would (an
+    # arm64 library whose native twin is of another version than the
+    # archive's, a conflicting package of the machine's own), the machine's
+    # owner decides.
+    local removed
+    removed=$("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -s install --no-install-recommends \
+      "${chosen[@]}" 2>/dev/null | awk '$1 == "Remv" { print $2 }' | tr '\n' ' ')
+    if [ -n "$removed" ]; then
+      echo "$who: installing ${chosen[*]} would remove ${removed% }; not done" >&2
+      exit 1
+    fi
+    echo "$who: installing ${chosen[*]}"
+    if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+      install -y -qq --no-install-recommends "${chosen[@]}" 2>&1 | tee "$scratch/apt.log"; then
+      if grep -qE 'Unmet dependencies|held broken packages|not going to be installed|Unable to fetch|Failed to fetch' \
+        "$scratch/apt.log"; then
+        echo "$who: $system's archive cannot install these packages together right now" >&2
+        echo "$who: (a transition in Debian testing does that for a while); try again later" >&2
+        exit 75
+      fi
+      exit 1
+    fi
+  ) || status=$?
+  rm -rf "$scratch"
+  return "$status"
 }

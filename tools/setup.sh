@@ -106,49 +106,7 @@ if [ "$mode" = test ]; then requirements+=("${test_requirements[@]}"); fi
 # which conflicts with Debian's npm package.
 if ! command -v npm >/dev/null 2>&1; then requirements+=("npm" "fetching the caption face"); fi
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-installed=$scratch/installed
-offered=$scratch/offered
-apt_log=$scratch/apt.log
-installed_names >"$installed"
-unmet=()
-for ((i = 0; i < ${#requirements[@]}; i += 2)); do
-  requirement_satisfied "${requirements[i]}" "$installed" || unmet+=("$i")
-done
-
-if [ ${#unmet[@]} -gt 0 ]; then
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || {
-    echo "setup: apt could not read the archive's package lists; try again later" >&2
-    exit 75
-  }
-  mapfile -t names < <(for i in "${unmet[@]}"; do requirement_names "${requirements[i]}"; done | tr ' ' '\n')
-  offered_versions "${names[@]}" >"$offered"
-  chosen=()
-  missing=()
-  for i in "${unmet[@]}"; do
-    if choice=$(choose_package "${requirements[i]}" "$offered"); then
-      chosen+=("$choice")
-    else
-      missing+=("${requirements[i]%%>=*} (${requirements[i + 1]}): $choice")
-    fi
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: $system cannot give what these are needed for:" >&2
-    printf 'setup:   %s\n' "${missing[@]}" >&2
-    exit 1
-  fi
-  echo "setup: installing ${chosen[*]}"
-  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-    install -y -qq --no-install-recommends "${chosen[@]}" 2>&1 | tee "$apt_log"; then
-    if grep -qE 'Unmet dependencies|held broken packages|not going to be installed|Unable to fetch|Failed to fetch' "$apt_log"; then
-      echo "setup: $system's archive cannot install these packages together right now" >&2
-      echo "setup: (a transition in Debian testing does that for a while); try again later" >&2
-      exit 75
-    fi
-    exit 1
-  fi
-fi
+install_requirements setup "$system" "${requirements[@]}" || exit $?
 
 # The decimal mark tests read the real system locales; the locale matrix starts
 # the window in a locale of every language of which Qt ships a catalogue.

@@ -5,7 +5,11 @@
 # normal install has), clones the committed HEAD of this checkout into it and
 # runs the command there, from the set-up on.
 #
-#   tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid
+#   tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid [COMMAND...]
+#
+# COMMAND, run from the checkout in place of ./tools/test.sh, is another of
+# the project's commands that begins with the set-up: tools/cross-arm64.sh
+# gives the whole arm64 suite of that release from its own cross build.
 #
 # forky is Debian testing, sid unstable; a debootstrap too old to know a
 # release makes it with its sid script. --arch makes a root of another
@@ -24,9 +28,10 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid" >&2
+  echo "usage: tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid [COMMAND...]" >&2
   exit 2
 }
+given=("$@")
 host_arch=$(dpkg --print-architecture)
 arch=$host_arch
 if [ "${1:-}" = --arch ]; then
@@ -39,7 +44,9 @@ case "$release" in
   bookworm | trixie | forky | sid) ;;
   *) usage ;;
 esac
-if [ "$(id -u)" -ne 0 ]; then exec sudo "$0" "$@"; fi
+shift
+command=${*:-./tools/test.sh}
+if [ "$(id -u)" -ne 0 ]; then exec sudo "$0" "${given[@]}"; fi
 command -v debootstrap >/dev/null || {
   echo "test-in-root: debootstrap is not installed (tools/setup.sh --test installs it)" >&2
   exit 1
@@ -190,7 +197,7 @@ echo "test-in-root: set-up took $((set_up / 60)) min $((set_up % 60)) s; $packag
 
 status=0
 (
-  in_root "./tools/test.sh" 2>&1 | tee "$log"
+  in_root "$command" 2>&1 | tee "$log"
   exit "${PIPESTATUS[0]}"
 ) &
 wait $! || status=$?
@@ -200,9 +207,18 @@ result=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
 build_warnings() { awk '/^Test project /{exit} /warning:|^CMake Warning/' "$log"; }
 warnings=$(build_warnings | wc -l)
 echo "test-in-root: Debian $release ($arch): ${result:-no test result}; $warnings build warnings;" \
-  "./tools/test.sh exited with $status after $((($(date +%s) - began) / 60)) min"
+  "$command exited with $status after $((($(date +%s) - began) / 60)) min"
 if [ "$status" -eq 0 ] && [ "$warnings" -gt 0 ]; then
   build_warnings
   status=1
+fi
+# The test command begins with the set-up again, which must find everything
+# in place.
+if grep -q '^setup: installing' "$log"; then
+  echo "test-in-root: the set-up's second run installed packages again:"
+  grep '^setup: installing' "$log"
+  [ "$status" -ne 0 ] || status=1
+else
+  echo "test-in-root: the set-up's second run installed nothing"
 fi
 exit "$status"

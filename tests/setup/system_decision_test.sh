@@ -83,6 +83,34 @@ else
   fail "g++ provides no name here to check with"
 fi
 
+# A requirement may name an architecture; a package of another architecture
+# than the one named (or than this machine's, when none is) does not satisfy.
+native=$(dpkg --print-architecture)
+foreign=$([ "$native" = s390x ] && echo riscv64 || echo s390x)
+requirement_satisfied "libc6:$native" "$installed" || fail "libc6:$native is not seen as installed"
+requirement_satisfied "libc6:$native>=2" "$installed" || fail "libc6:$native>=2 is not seen as installed"
+requirement_satisfied "libc6:$foreign" "$installed" && fail "libc6:$foreign is seen as installed"
+for p in $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Architecture}\n' 2>/dev/null |
+  awk -F'|' -v n="$native" '$1 ~ /^ii/ && $3 != n && $3 != "all" {print $2 ":" $3}' | head -n 3); do
+  # A foreign package whose native twin is missing must not count natively.
+  dpkg-query -W -f='${db:Status-Abbrev}' "${p%%:*}:$native" 2>/dev/null | grep -q '^ii' && continue
+  requirement_satisfied "${p%%:*}" "$installed" && fail "${p%%:*} is seen as installed: only $p is"
+  requirement_satisfied "$p" "$installed" || fail "$p is not seen as installed"
+done
+
+# The install step: nothing to do means no apt call at all; a requirement the
+# archive cannot meet stops it with the requirement's purpose.
+out=$(as_root=(false); install_requirements check "this system" "cmake" "the build" 2>&1)
+[ $? -eq 0 ] && [ -z "$out" ] || fail "met requirements were not left alone: $out"
+# (It reads the archive's lists again first, which only root may do.)
+if [ "$(id -u)" -eq 0 ]; then
+  out=$(as_root=(); install_requirements check "this system" "cmake" "the build" \
+    "bilan-no-such-package" "a test of the set-up" 2>&1)
+  status=$?
+  [ "$status" -eq 1 ] && grep -qF 'check:   bilan-no-such-package (a test of the set-up): bilan-no-such-package is not in the archive' <<<"$out" ||
+    fail "an unavailable requirement gave status $status and: $out"
+fi
+
 # The README's list for other distributions is the one the set-up prints.
 readme_list=$(awk '/<!-- requirements: tools\/debian-family.sh -->/{p=1; next} /<!-- end of requirements -->/{p=0} p' \
   "$source_dir/README.md" | sed '/^```/d')
