@@ -65,11 +65,10 @@ fi
 install_requirements cross-arm64 "$system" "${cross_requirements[@]}" || exit $?
 # The e2e scripts start the arm64 programs directly: the kernel hands them to
 # qemu (binfmt_misc), and their loader and libraries are the multiarch ones.
-if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then
-  [ -e /proc/sys/fs/binfmt_misc/register ] ||
-    "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-  "${as_root[@]}" update-binfmts --enable qemu-aarch64
-fi
+# In a root, binfmt_misc is the kernel's, known once mounted there.
+[ -e /proc/sys/fs/binfmt_misc/register ] ||
+  "${as_root[@]}" mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+[ -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ] || "${as_root[@]}" update-binfmts --enable qemu-aarch64
 
 jobs=2
 build=${BILAN_ARM64_BUILD:-build-arm64}

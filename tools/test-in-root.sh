@@ -174,11 +174,16 @@ done
 git clone --quiet --no-hardlinks "$here" "$root/root/bilan"
 echo "test-in-root: cloned $(git -C "$root/root/bilan" log -1 --format='%h %s')"
 
+# Every program of another architecture's root is emulated, the test
+# programs included: their time limits are ten times the native ones.
+time_scale=1
+[ "$arch" = "$host_arch" ] || time_scale=10
+
 # Runs a command in the root's checkout, in the background so that an
 # interrupt reaches the traps at once rather than when the command ends.
 in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    BILAN_TEST_TIME_SCALE=$time_scale PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/bilan && $1" &
   wait $!
 }
