@@ -28,7 +28,19 @@ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build "$build" -j2
 
 mkdir -p "$work/crashes"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# LeakSanitizer stops the program's threads with ptrace to look for leaks at
+# its exit. Where there is no ptrace (a program emulated by qemu-user) it can
+# only fail, whatever the code does: one empty run tells, and leaks then go
+# unchecked, saying so.
+leaks=1
+probe=$(mktemp -d)
+probe_out=$("$build/fuzz_read_decimal" -runs=1 -artifact_prefix="$probe/" 2>&1 || true)
+rm -rf "$probe"
+if grep -q 'LeakSanitizer has encountered a fatal error' <<<"$probe_out"; then
+  echo "fuzz: LeakSanitizer cannot run here (no ptrace, as under qemu-user); leaks are not checked" >&2
+  leaks=0
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=$leaks:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for target in read_decimal write_decimal; do
   mkdir -p "$work/$target"
