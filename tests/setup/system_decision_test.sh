@@ -102,14 +102,13 @@ done
 # archive cannot meet stops it with the requirement's purpose.
 out=$(as_root=(false); install_requirements check "this system" "cmake" "the build" 2>&1)
 [ $? -eq 0 ] && [ -z "$out" ] || fail "met requirements were not left alone: $out"
-# (It reads the archive's lists again first, which only root may do.)
-if [ "$(id -u)" -eq 0 ]; then
-  out=$(as_root=(); install_requirements check "this system" "cmake" "the build" \
-    "bilan-no-such-package" "a test of the set-up" 2>&1)
-  status=$?
-  [ "$status" -eq 1 ] && grep -qF 'check:   bilan-no-such-package (a test of the set-up): bilan-no-such-package is not in the archive' <<<"$out" ||
-    fail "an unavailable requirement gave status $status and: $out"
-fi
+# (Its apt calls go through as_root: "true" stands in for them, so the
+# package lists stay as they are and nothing can be installed.)
+out=$(as_root=(true); install_requirements check "this system" "cmake" "the build" \
+  "bilan-no-such-package" "a test of the set-up" 2>&1)
+status=$?
+[ "$status" -eq 1 ] && grep -qF 'check:   bilan-no-such-package (a test of the set-up): bilan-no-such-package is not in the archive' <<<"$out" ||
+  fail "an unavailable requirement gave status $status and: $out"
 
 # The README's list for other distributions is the one the set-up prints.
 readme_list=$(awk '/<!-- requirements: tools\/debian-family.sh -->/{p=1; next} /<!-- end of requirements -->/{p=0} p' \
