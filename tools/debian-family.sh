@@ -205,7 +205,7 @@ install_requirements() {
     done
     if [ ${#missing[@]} -gt 0 ]; then
       echo "$who: $system cannot give what these are needed for:" >&2
-      printf "$who:   %s\n" "${missing[@]}" >&2
+      printf '%s\n' "${missing[@]/#/$who:   }" >&2
       exit 1
     fi
     # Installing never removes what the machine has: where apt would (an
