@@ -1,6 +1,9 @@
 #include "calc/exact_scaling.h"
 
 #include <array>
+#include <bit>
+
+#include "calc/wide_uint.h"
 
 namespace bilan {
 namespace {
@@ -16,14 +19,10 @@ struct ExactPower {
 
 constexpr std::array<ExactPower, kLargestExactPowerOfTen + 1> MakeExactPowers() {
   std::array<ExactPower, kLargestExactPowerOfTen + 1> powers{};
-  unsigned __int128 value = 1;
-  for (int i = 0; i <= kLargestExactPowerOfTen; ++i, value *= 10) {
-    int top = 127;
-    while (((value >> top) & 1) == 0) --top;
-    // top <= 89, so the value's bits fit in 64 after the shift.
-    powers[i].significand = top >= 63 ? static_cast<std::uint64_t>(value >> (top - 63))
-                                      : static_cast<std::uint64_t>(value << (63 - top));
-    powers[i].exponent = top - 63;
+  std::uint64_t five_to_the_i = 1;
+  for (int i = 0; i <= kLargestExactPowerOfTen; ++i, five_to_the_i *= 5) {
+    const int leading = std::countl_zero(five_to_the_i);
+    powers[i] = {five_to_the_i << leading, i - leading};
   }
   return powers;
 }
@@ -40,31 +39,17 @@ UnpackedExtended RoundedUp(UnpackedExtended x) {
   return x;
 }
 
-// (high:low) / divisor with high < divisor: one 128-by-64 division.
-inline std::uint64_t Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                               std::uint64_t& remainder) {
-#if defined(__x86_64__)
-  std::uint64_t quotient;
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
-  return quotient;
-#else
-  const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
-  remainder = static_cast<std::uint64_t>(n % divisor);
-  return static_cast<std::uint64_t>(n / divisor);
-#endif
-}
-
 }  // namespace
 
 UnpackedExtended MultiplyByExactPowerOfTen(UnpackedExtended x, int power) {
   const ExactPower& p = kExactPowers[power];
-  const unsigned __int128 product = static_cast<unsigned __int128>(x.significand) * p.significand;
+  const U128 product = MultiplyWide(x.significand, p.significand);
   // Both factors lie in [2^63, 2^64): the product has 127 or 128 bits.
   const int shift = (product >> 127) ? 64 : 63;
   UnpackedExtended result{static_cast<std::uint64_t>(product >> shift),
                           x.exponent + p.exponent + shift};
-  const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << shift) - 1);
-  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  const U128 rest = product & ((U128{1} << shift) - 1);
+  const U128 half = U128{1} << (shift - 1);
   if (rest > half || (rest == half && (result.significand & 1))) result = RoundedUp(result);
   return result;
 }
@@ -76,10 +61,10 @@ UnpackedExtended DivideByExactPowerOfTen(UnpackedExtended x, int power) {
   std::uint64_t remainder;
   UnpackedExtended result;
   if (a >= b) {
-    result.significand = Divide128(a >> 1, a << 63, b, remainder);
+    result.significand = DivideWide(U128{a} << 63, b, remainder);
     result.exponent = x.exponent - p.exponent - 63;
   } else {
-    result.significand = Divide128(a, 0, b, remainder);
+    result.significand = DivideWide(U128{a} << 64, b, remainder);
     result.exponent = x.exponent - p.exponent - 64;
   }
   // The discarded part is remainder / b; compare it with one half.

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include "calc/wide_uint.h"
+
 namespace bilan {
 
 namespace {
-
-using U128 = unsigned __int128;
 
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
@@ -36,11 +36,6 @@ Unpacked UnpackFinite(SoftExtended x) {
   std::int32_t exponent = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
   const int shift = __builtin_clzll(x.Significand());
   return {x.IsNegative(), exponent - shift, x.Significand() << shift};
-}
-
-int CountLeadingZeros(U128 v) {
-  const auto high = static_cast<std::uint64_t>(v >> 64);
-  return high != 0 ? __builtin_clzll(high) : 64 + __builtin_clzll(static_cast<std::uint64_t>(v));
 }
 
 // Nearest, ties to even, given the kept bits, the 64 bits below them and
@@ -247,7 +242,7 @@ namespace {
 
 SoftExtended MulUnpacked(Unpacked x, Unpacked y, SoftFlags& flags) {
   const bool negative = x.negative != y.negative;
-  const U128 product = U128{x.significand} * y.significand;  // in [2^126, 2^128)
+  const U128 product = MultiplyWide(x.significand, y.significand);  // in [2^126, 2^128)
   const std::int32_t exponent = x.exponent + y.exponent - SoftExtended::kExponentBias;
   if ((product >> 127) != 0) return RoundAndPack(negative, exponent + 1, product, false, flags);
   return RoundAndPack(negative, exponent, product << 1, false, flags);
@@ -258,9 +253,10 @@ SoftExtended MulUnpacked(Unpacked x, Unpacked y, SoftFlags& flags) {
 SoftExtended DivUnpacked(Unpacked x, Unpacked y, SoftFlags& flags) {
   const bool negative = x.negative != y.negative;
   const bool at_least_one = x.significand >= y.significand;
+  // Its top half is below the divisor, so the quotient fits in 64 bits.
   const U128 numerator = U128{x.significand} << (at_least_one ? 63 : 64);
-  const auto quotient = static_cast<std::uint64_t>(numerator / y.significand);
-  const auto remainder = static_cast<std::uint64_t>(numerator % y.significand);
+  std::uint64_t remainder;
+  const std::uint64_t quotient = DivideWide(numerator, y.significand, remainder);
   const U128 twice = U128{remainder} << 1;
   std::uint64_t below = 0;
   if (twice > y.significand) {
