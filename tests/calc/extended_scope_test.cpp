@@ -159,6 +159,13 @@ TEST_F(ForeignEnvironment, FlagsTheCallerHadSurvive) {
   volatile double tiny = 1e-300;
   volatile double underflowed = tiny * tiny;  // a double multiplication: underflow, inexact
   (void)underflowed;
+  // On 32-bit x86 without SSE arithmetic the double multiplication ran on the
+  // x87 unit too, and its flags are in the same status word.
+#if defined(__i386__) && !defined(__SSE2_MATH__) && !defined(BILAN_EXTENDED_IN_SOFTWARE)
+  const std::uint16_t before = kDivideByZeroStatus | 0x10 | 0x20;  // underflow, inexact
+#else
+  const std::uint16_t before = kDivideByZeroStatus;
+#endif
   LoadControlWord(kDoubleRoundingUp);
   const std::uint16_t installed = ControlWord();
   EXPECT_EQ(BitsText(ReadDecimal("0,1")), BitsText(FromLiteral(0.1L)));
@@ -166,7 +173,7 @@ TEST_F(ForeignEnvironment, FlagsTheCallerHadSurvive) {
   Extended untouched = FromInteger(5);
   EXPECT_FALSE(TryReadDecimal("9E4932", untouched));
   EXPECT_EQ(ControlWord(), installed);
-  EXPECT_EQ(StatusFlags(), kDivideByZeroStatus);
+  EXPECT_EQ(StatusFlags(), before);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), kUnitDivideByZero | FE_UNDERFLOW | FE_INEXACT);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/decimal_text.h"
+#include "calc/wide_uint.h"
 #include "extended_test_util.h"
 #include "scoped_decimal_mark.h"
 
@@ -88,12 +89,13 @@ TEST(ReadDecimalExactness, HalfwayProductsRoundToEven) {
   std::mt19937_64 random(65);
   int checked = 0;
   for (int p = 1; p <= 27; ++p) {
-    unsigned __int128 five_p = 1;
+    std::uint64_t five_p = 1;  // below 2^64 up to 5^27
     for (int i = 0; i < p; ++i) five_p *= 5;
-    const unsigned __int128 low = (static_cast<unsigned __int128>(1) << 64) / five_p + 1;
-    const unsigned __int128 high = (static_cast<unsigned __int128>(1) << 65) / five_p;
+    std::uint64_t rest;
+    const std::uint64_t low = DivideWide(U128{1} << 64, five_p, rest) + 1;
+    const std::uint64_t high = DivideWide(U128{1} << 65, five_p, rest);
     for (int i = 0; i < 200 && low < high; ++i) {
-      auto m = static_cast<std::uint64_t>(low + random() % static_cast<std::uint64_t>(high - low));
+      std::uint64_t m = low + random() % (high - low);
       m |= 1;  // odd m and odd 5^p: the product is odd
       if (m >= high || m >= 10000000000000000000ull) continue;
       const std::string text = std::to_string(m) + "E" + std::to_string(p);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,10 @@ using testing::ProgramRun;
 using testing::RunProgram;
 
 const std::string kProgram = BILAN_CLI_PROGRAM;
+// Locale files are read in the byte order of the program reading them, which
+// under emulation may not be the machine's.
+const std::string kLocaleByteOrder =
+    std::endian::native == std::endian::big ? " --big-endian" : " --little-endian";
 const std::string kFrench = "LC_ALL=fr_FR.UTF-8";
 const std::string kEnglish = "LC_ALL=en_US.UTF-8";
 const std::string kNotANumber = "' n'est pas une valeur en virgule flottante correcte.\n";
@@ -132,8 +137,9 @@ TEST(BilanCalculRuns, MultiByteRadixLocale) {
   char dir[] = "/tmp/bilan-cli-locale-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string locale_dir = std::string(dir) + "/ps_AF.UTF-8";
-  const int built =
-      std::system(("localedef -i ps_AF -f UTF-8 " + locale_dir + " >/dev/null 2>&1").c_str());
+  const int built = std::system(
+      ("localedef" + kLocaleByteOrder + " -i ps_AF -f UTF-8 " + locale_dir + " >/dev/null 2>&1")
+          .c_str());
   if (!std::filesystem::exists(locale_dir + "/LC_NUMERIC")) {
     std::filesystem::remove_all(dir);
     GTEST_SKIP() << "localedef could not build ps_AF.UTF-8 (status " << built << ")";

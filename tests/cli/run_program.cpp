@@ -39,6 +39,13 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  // Where the locale files come from belongs to the machine unless the case
+  // sets it: a run emulating another byte order has its own (LOCPATH).
+  bool sets_locpath = false;
+  for (const auto& e : environment) sets_locpath = sets_locpath || e.rfind("LOCPATH=", 0) == 0;
+  const char* locale_files = std::getenv("LOCPATH");
+  const std::string locpath = std::string("LOCPATH=") + (locale_files ? locale_files : "");
+  if (locale_files != nullptr && !sets_locpath) envp.push_back(const_cast<char*>(locpath.c_str()));
   envp.push_back(nullptr);
 
   const int out = TemporaryFile();

@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -143,7 +144,9 @@ TEST_F(DecimalMarkTest, MultiByteRadixGivesFullStop) {
   ASSERT_NE(mkdtemp(dir_template), nullptr);
   const std::filesystem::path dir = dir_template;
   const std::string command =
-      "localedef -i ps_AF -f UTF-8 " + (dir / "ps_AF.UTF-8").string() + " >/dev/null 2>&1";
+      std::string("localedef") +
+      (std::endian::native == std::endian::big ? " --big-endian" : " --little-endian") +
+      " -i ps_AF -f UTF-8 " + (dir / "ps_AF.UTF-8").string() + " >/dev/null 2>&1";
   const int built = system(command.c_str());
   if (!std::filesystem::exists(dir / "ps_AF.UTF-8" / "LC_NUMERIC")) {
     std::filesystem::remove_all(dir);

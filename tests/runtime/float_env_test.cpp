@@ -32,9 +32,12 @@ TEST(FloatingPointEnvironment, MaskedRoundToNearest) {
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
   EXPECT_EQ(fegetexcept(), 0) << "traps were enabled: " << traps_enabled;
   // 1/3 in double, rounded to nearest: the folded constant is.
+  // Stored first: on 32-bit x86 double arithmetic runs on the x87 unit, whose
+  // registers keep 64 bits until the value is stored as a double.
   volatile double x = one / 3;
   EXPECT_EQ(x, 1.0 / 3);
-  EXPECT_EQ(-one / 3, -(1.0 / 3));
+  volatile double negative = -one / 3;
+  EXPECT_EQ(negative, -(1.0 / 3));
   std::fesetenv(&saved);
 }
 

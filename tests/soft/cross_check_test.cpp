@@ -17,6 +17,7 @@
 #include <string>
 
 #include "calc/soft_extended.h"
+#include "calc/wide_uint.h"
 #include "tests/soft/x87.h"
 
 #ifdef BILAN_HAVE_X87
@@ -24,7 +25,6 @@ namespace bilan {
 namespace {
 
 using x87::Operation;
-using U128 = unsigned __int128;
 
 class OperandSource {
  public:
@@ -78,8 +78,11 @@ class OperandSource {
   // at the bottom a result that is tiny only before rounding.
   std::uint64_t CarryingFactor(std::uint64_t a) {
     if ((a & SoftExtended::kIntegerBit) == 0) return Significand();
-    const U128 target = (U128{1} << 127) - (U128{1} << 62);
-    const auto b = static_cast<std::uint64_t>((target + a - 1) / a);
+    // (target + a - 1) / a, modulo 2^64, with target = 2^127 - 2^62.
+    const PortableU128 n = (PortableU128{1} << 127) - (PortableU128{1} << 62) + (a - 1);
+    const PortableU128 wrapped = n.High() >= a ? n - (PortableU128{a} << 64) : n;
+    std::uint64_t rest;
+    const std::uint64_t b = PortableDivideWide(wrapped, a, rest);
     return b + Uniform(0, 2) - 1;  // and its neighbours
   }
 
