@@ -8,8 +8,8 @@
 #   tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid [COMMAND...]
 #
 # COMMAND, run from the checkout in place of ./tools/test.sh, is another of
-# the project's commands that begins with the set-up: tools/cross-arm64.sh
-# gives the whole arm64 suite of that release from its own cross build.
+# the project's commands that begins with the set-up: tools/cross.sh ARCH
+# gives the suite of ARCH on that release from its own cross build.
 #
 # forky is Debian testing, sid unstable; a debootstrap too old to know a
 # release makes it with its sid script. --arch makes a root of another

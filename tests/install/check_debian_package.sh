@@ -78,7 +78,7 @@ fi
 # The package's dependencies are met by this system's package database, which
 # is what apt needs to install it. Simulation only: nothing is installed. A
 # package for another architecture is installed in a root of its own instead
-# (tools/cross-arm64.sh --install-root): its architecture-independent
+# (tools/cross.sh ARCH --install-root): its architecture-independent
 # dependencies are not installable for it on this machine.
 if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && [ "$arch" = "$(dpkg --print-architecture)" ]; then
   apt-get install --simulate --no-download "$deb" >"$scratch/apt.log" 2>&1 ||

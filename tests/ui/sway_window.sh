@@ -36,6 +36,20 @@ else
 fi
 
 rows=()
+# Whether the program's last buffer has the size of its last window geometry
+# at the given scale.
+buffer_fits_scale() {
+  local log=$1 scale=$2 gw gh bw bh
+  read -r _ _ gw gh < <(grep -- ' -> ' "$log" | grep -o 'set_window_geometry([0-9, ]*)' | tail -n 1 |
+    tr -c '0-9\n' ' ')
+  read -r bw bh < <(grep -- ' -> ' "$log" |
+    grep -o 'create_buffer(new id wl_buffer[@#][0-9]*, 0, [0-9]*, [0-9]*' | tail -n 1 |
+    awk -F', ' '{ print $3, $4 }')
+  [ -n "$gw" ] && [ -n "$bw" ] &&
+    [ "$bw" = "$(awk -v v="$gw" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }')" ] &&
+    [ "$bh" = "$(awk -v v="$gh" -v s="$scale" 'BEGIN { print int(v * s + 0.5) }')" ]
+}
+
 check_scale() {
   local scale=$1 log requests last_min last_max geometry gw gh bw bh want_w want_h place detail
   start_sway "$scale"
@@ -46,7 +60,10 @@ check_scale() {
   wait_for 15 sh -c "swaymsg -t get_tree | grep -q '\"app_id\": \"$app_id\"'" ||
     fail "scale $scale: no window $app_id in sway's tree: $(tail -n 5 "$log")"
   wait_for 10 grep -q 'create_buffer(new id wl_buffer' "$log" || fail "scale $scale: nothing drawn"
-  sleep 0.5
+  # The first buffer may come before sway's preferred scale has reached the
+  # program (a loaded machine): wait, bounded, for a buffer of the window's
+  # size at this scale; the checks below say what was there if none came.
+  wait_for 15 buffer_fits_scale "$log" "$scale" || true
   requests=$(grep -- ' -> ' "$log")
 
   # Fixed at the stored inside size, or at the window geometry as Qt 6.8 sends
@@ -88,15 +105,19 @@ check_scale() {
   wait_for 5 sh -c "swaymsg -t get_tree >'$tree' && [ \"\$('$check' place '$tree' $app_id)\" = '20 20 914 449' ]" ||
     fail "scale $scale: the window's inside in sway's tree is $("$check" place "$tree" "$app_id" 2>&1)," \
       "expected 20 20 914 449"
-  sleep 0.5
-  grim "$work_dir/shot-$scale.png" || fail "scale $scale: grim failed"
-  local out
-  if out=$("$check" pictures "$work_dir/shot-$scale.png" "$scale" 20 20); then
-    sed 's/^/   /' <<<"$out"
-  else
-    echo "$out" >&2
-    fail "scale $scale: the pictures differ from their JPEGs"
-  fi
+  # Shot again, a bounded number of times, until sway has shown the window
+  # at its new place.
+  local out tries=0
+  until grim "$work_dir/shot-$scale.png" &&
+    out=$("$check" pictures "$work_dir/shot-$scale.png" "$scale" 20 20); do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 20 ]; then
+      echo "$out" >&2
+      fail "scale $scale: the pictures differ from their JPEGs"
+    fi
+    sleep 0.25
+  done
+  sed 's/^/   /' <<<"$out"
   rows+=("$(printf '%-5s %4dx%-4d  %-34s %d' "$scale" "$bw" "$bh" "$detail" \
     "$(awk '{ n += $3 } END { print n }' <<<"$out")")")
   note "scale $scale: window ${gw}x${gh} logical, fixed by $last_min, buffer ${bw}x${bh}, $detail"
