@@ -236,11 +236,21 @@ fi
 say "bilan-calcul 1000 250,5 on $arch:"
 LC_ALL=fr_FR.UTF-8 "$program" 1000 250,5
 
+# Tests the emulator itself cannot pass, each with what it gets wrong; they
+# are left out under it and nowhere else.
+left_out='^fuzz_'
+if [ "$arch" = mips64el ]; then
+  # qemu-mips64el 7.2 never clears the FPU's inexact flag: feclearexcept
+  # leaves FCSR at 0x1004 even in a five-line C program.
+  left_out+='|^FloatingPointEnvironment\.MaskedRoundToNearest$'
+  say "left out under qemu: FloatingPointEnvironment.MaskedRoundToNearest (the emulated FPU keeps its inexact flag)"
+fi
+
 failed=0
 case "$mode" in
   core | ci)
     for dir in tests/calc tests/runtime tests/soft tests/cli; do
-      ctest --test-dir "$build/$dir" --output-on-failure -j "$jobs" -E '^fuzz_' || failed=1
+      ctest --test-dir "$build/$dir" --output-on-failure -j "$jobs" -E "$left_out" || failed=1
     done
     ;;
 esac
@@ -251,7 +261,7 @@ elif [ "$mode" = full ]; then
   # e2e_focus_frame checks the window in qt6ct's darker palette: the program
   # of $arch would need qt6ct's plugin of $arch, and apt would remove the
   # native qt6ct to install it. It runs in a root of $arch (tools/test-in-root.sh --arch).
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" -E '^e2e_focus_frame$' || failed=1
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$left_out|^e2e_focus_frame\$" || failed=1
 fi
 
 # The first frame, as the program of $arch drew it on Xvfb, against the

@@ -202,6 +202,12 @@ TEST(SoftExtendedConversions, IntegersAndBytesRoundTrip) {
 #endif
   }
   EXPECT_EQ(Hex(SoftExtended::FromInteger(24)), "4003:C000000000000000");
+  // The x87 unit's memory layout, least significant byte first, on machines
+  // of either byte order.
+  const std::array<std::uint8_t, 10> bytes = {0x01, 0x23, 0x45, 0x67, 0x89,
+                                              0xAB, 0xCD, 0xEF, 0x03, 0xC0};
+  EXPECT_EQ(Hex(SoftExtended::FromBytes(bytes)), "C003:EFCDAB8967452301");
+  EXPECT_EQ(SoftExtended::FromBytes(bytes).ToBytes(), bytes);
 }
 
 #ifdef BILAN_HAVE_X87
