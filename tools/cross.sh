@@ -153,6 +153,10 @@ case "$mode" in
 esac
 cmake -S . -B "$build" -G Ninja "${options[@]}" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
+if grep -q '^CMake Warning' "$build/configure.log"; then
+  cat "$build/configure.log"
+  exit 1
+fi
 case "$mode" in
   core) targets=(all) ;;
   ci)
@@ -164,8 +168,12 @@ case "$mode" in
   *) targets=(all) ;;
 esac
 say "building ${targets[*]} for $arch"
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
-say "built"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" 2>&1 | tee "$build/build.log"
+# What the compiler, the linker or CMake warned about in this build; any
+# warning fails the run, as on this machine.
+warnings=$(grep -cE 'warning:|^CMake Warning' "$build/build.log" || true)
+say "built, $warnings warnings"
+[ "$warnings" = 0 ] || { grep -E 'warning:|^CMake Warning' "$build/build.log"; exit 1; }
 
 if [ "$mode" = root ]; then
   release=$(. /etc/os-release && echo "$VERSION_CODENAME")

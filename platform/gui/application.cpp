@@ -50,7 +50,7 @@ QImage ReadyPixels(const QByteArray& data) {
   quint32 size[2];
   std::memcpy(size, data.constData() + 8, sizeof size);
   if (size[0] == 0 || size[1] == 0 || size[0] > 4096 || size[1] > 4096 ||
-      data.size() != kHeader + qsizetype{4} * size[0] * size[1]) {
+      data.size() != kHeader + qint64{4} * size[0] * size[1]) {
     return {};
   }
   // A copy: a pixmap made from an image of its own format would still refer

@@ -24,13 +24,19 @@ TEST(FloatingPointEnvironment, MaskedRoundToNearest) {
   volatile double one = 1;
   volatile double third = one / 3;  // raises inexact
   (void)third;
+  // Where the unit has no trap enables at all (RISC-V), the C library says so
+  // at compile time and its trap functions are stubs that always fail.
+#ifndef __stub_feenableexcept
   const bool traps_enabled = feenableexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) != -1;
+#endif
 
   InitFloatingPointEnvironment();
 
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+#ifndef __stub_feenableexcept
   EXPECT_EQ(fegetexcept(), 0) << "traps were enabled: " << traps_enabled;
+#endif
   // 1/3 in double, rounded to nearest: the folded constant is.
   // Stored first: on 32-bit x86 double arithmetic runs on the x87 unit, whose
   // registers keep 64 bits until the value is stored as a double.
