@@ -130,7 +130,7 @@ toolchain=$build/toolchain.cmake
     loader=$(cd "/usr/$triplet" && ls lib*/ld*.so.* | head -n 1)
     echo "set(CMAKE_EXE_LINKER_FLAGS_INIT \"-Wl,--dynamic-linker=/usr/$triplet/$loader -Wl,-rpath,/usr/$triplet/lib\")"
     echo "set(CMAKE_FIND_ROOT_PATH /usr/$triplet)"
-    [ -z "$qemu" ] || echo "set(CMAKE_CROSSCOMPILING_EMULATOR $qemu)"
+    echo "set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu:-/usr/bin/env})"
   else
     # Qt's, libjpeg's and libxcb's multiarch packages of $arch; moc, uic and
     # rcc of this machine.
@@ -139,7 +139,13 @@ toolchain=$build/toolchain.cmake
     echo "set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/$multiarch/pkgconfig:/usr/share/pkgconfig)"
     echo "set(QT_HOST_PATH /usr)"
     echo "set(QT_HOST_PATH_CMAKE_DIR /usr/lib/$host_multiarch/cmake)"
-    [ -z "$qemu" ] || echo "set(CMAKE_CROSSCOMPILING_EMULATOR $qemu;-L;/)"
+    if [ -n "$qemu" ]; then
+      echo "set(CMAKE_CROSSCOMPILING_EMULATOR $qemu;-L;/)"
+    else
+      # The kernel runs them itself; without an emulator CMake would not run
+      # the build's own tools (the icon's pixels) at all.
+      echo "set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env)"
+    fi
   fi
   echo "set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)"
 } >"$toolchain.new"
