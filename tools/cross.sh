@@ -93,10 +93,18 @@ requirements=(
   "libjpeg-dev:$arch" "decoding the pictures, for $arch"
 )
 [ "$mode" != full ] || requirements+=("libbenchmark-dev:$arch" "the benchmarks, for $arch")
+added_arch=no
 if [ "$mode" != core ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   "${as_root[@]}" dpkg --add-architecture "$arch"
+  added_arch=yes
 fi
-install_requirements "cross-$arch" "$system" "${requirements[@]}" || exit $?
+status=0
+install_requirements "cross-$arch" "$system" "${requirements[@]}" || status=$?
+if [ "$status" -ne 0 ]; then
+  # Nothing of the architecture was installed: leave apt as it was.
+  [ "$added_arch" = no ] || "${as_root[@]}" dpkg --remove-architecture "$arch" || true
+  exit "$status"
+fi
 # The scripted tests start the programs directly: the kernel hands them to
 # qemu (binfmt_misc). In a root, binfmt_misc is the kernel's, known once
 # mounted there.
