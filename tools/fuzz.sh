@@ -36,6 +36,13 @@ leaks=1
 probe=$(mktemp -d)
 probe_out=$("$build/fuzz_read_decimal" -runs=1 -artifact_prefix="$probe/" 2>&1 || true)
 rm -rf "$probe"
+# Under qemu-arm (32-bit ARM) AddressSanitizer's run-time fails its own
+# stack check before the target runs at all: nothing can be fuzzed there.
+if grep -q 'AddressSanitizer: CHECK failed' <<<"$probe_out"; then
+  grep 'AddressSanitizer: CHECK failed' <<<"$probe_out" >&2
+  echo "fuzz: AddressSanitizer cannot start here (as under qemu-arm); nothing fuzzed" >&2
+  exit 77
+fi
 if grep -q 'LeakSanitizer has encountered a fatal error' <<<"$probe_out"; then
   echo "fuzz: LeakSanitizer cannot run here (no ptrace, as under qemu-user); leaks are not checked" >&2
   leaks=0
