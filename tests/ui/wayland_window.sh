@@ -20,6 +20,23 @@ program_drew_its_window() {
   grep -q 'create_buffer(' <<<"$requests" && grep -q 'set_window_geometry(' <<<"$requests"
 }
 
+# Whether the program's requests so far describe its settled window: the last
+# buffer the size of the last window geometry at this scale, the buffer scale
+# sent, and the last minimum size equal to the last maximum size.
+window_settled() {
+  local scale=$1 requests gw gh bw bh
+  requests=$(wayland_client_requests Calcul) || return 1
+  read -r _ _ gw gh < <(grep -o 'set_window_geometry([0-9, ]*)' <<<"$requests" | tail -n 1 |
+    tr -c '0-9\n' ' ')
+  read -r bw bh < <(grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' <<<"$requests" |
+    tail -n 1 | awk -F', ' '{ print $3, $4 }')
+  [ -n "$gw" ] && [ -n "$bw" ] && [ "$bw" -eq $((gw * scale)) ] && [ "$bh" -eq $((gh * scale)) ] ||
+    return 1
+  [ "$scale" -eq 1 ] || grep -q "set_buffer_scale($scale)" <<<"$requests" || return 1
+  [ "$(grep -o 'set_min_size([0-9, ]*)' <<<"$requests" | tail -n 1 | tr -cd '0-9,')" = \
+    "$(grep -o 'set_max_size([0-9, ]*)' <<<"$requests" | tail -n 1 | tr -cd '0-9,')" ]
+}
+
 check_scale() {
   local scale=$1 requests geometry buffer
   start_weston "$scale"
@@ -32,7 +49,10 @@ check_scale() {
   # requests, while another client's buffer already satisfied the wait above:
   # wait for the program's own buffer and window geometry.
   wait_for 20 program_drew_its_window || fail "scale $scale: no buffer and geometry of Calcul"
-  sleep 0.5
+  # Its later requests (the buffer scale, a second fixed size) may still be on
+  # their way on a loaded machine: wait, bounded, for the settled window; the
+  # checks below say what was there if it never settled.
+  wait_for 15 window_settled "$scale" || true
   requests=$(wayland_client_requests Calcul) || fail "scale $scale: the program's requests are not in the log"
   # A fixed frame of the stored inside size, in logical pixels.
   grep -q 'set_min_size(914, 449)' <<<"$requests" || fail "scale $scale: minimum size $(grep set_min_size <<<"$requests")"
