@@ -67,7 +67,7 @@ The tests, as well:
 - weston, sway and grim, qt6ct, the AT-SPI accessibility bus, D-Bus with dbus-launch, gdbus
 - the fr_FR.UTF-8 and en_US.UTF-8 locales, and one for each language Qt has a catalogue for
 - Clang with its sanitizer and libFuzzer run-times, clang-format
-- desktop-file-utils, AppStream, groff, and for the Debian package dpkg-dev, fakeroot, lintian, debootstrap
+- desktop-file-utils, AppStream, groff, file; for the Debian source package dpkg-dev and debootstrap
 EOF
 }
 
@@ -233,4 +233,64 @@ install_requirements() {
   ) || status=$?
   rm -rf "$scratch"
   return "$status"
+}
+
+# install_build_dependencies WHO SYSTEM SOURCE_DIR [PROFILES]: installs with
+# apt what the Build-Depends of SOURCE_DIR/debian/control name and the machine
+# lacks, under the build profiles given (comma-separated: "nocheck" leaves the
+# build-time tests' packages out); nothing (and no apt call) when all is
+# there. debian/control is the one list of what the build needs, for the
+# package and for a build from the checkout alike. Statuses as for
+# install_requirements. Uses the caller's as_root array.
+install_build_dependencies() {
+  local who=$1 system=$2 dir=$3 profiles=${4:-} unmet
+  local profile_option=()
+  [ -z "$profiles" ] || profile_option=(-P "$profiles")
+  # dpkg-checkbuilddeps (dpkg-dev, part of build-essential) tells what is
+  # missing without reading the archive.
+  if command -v dpkg-checkbuilddeps >/dev/null 2>&1; then
+    unmet=$(cd "$dir" && dpkg-checkbuilddeps "${profile_option[@]}" 2>&1) && return 0
+    unmet=$(sed -n 's/^dpkg-checkbuilddeps: error: Unmet build dependencies: //p' <<<"$unmet")
+  else
+    unmet="build-essential and the packages of debian/control"
+  fi
+  (
+    set -o pipefail
+    local scratch removed
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq || {
+      echo "$who: apt could not read the archive's package lists; try again later" >&2
+      exit 75
+    }
+    if ! "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 -s build-dep --no-install-recommends \
+      "${profile_option[@]}" "$dir" >"$scratch/simulated" 2>&1; then
+      grep -E '^E: |^ ' "$scratch/simulated" | sed "s/^/$who:   /" >&2
+      # A package the archive does not have at all is for the machine's owner;
+      # packages that are there but not installable together are a passing
+      # state of Debian testing.
+      if grep -qE 'cannot be found|has no installation candidate|is not available' "$scratch/simulated"; then
+        echo "$who: $system cannot give what debian/control's Build-Depends name ($unmet)" >&2
+        exit 1
+      fi
+      echo "$who: $system's archive cannot install the build dependencies together right now" >&2
+      echo "$who: (a transition in Debian testing does that for a while); try again later" >&2
+      exit 75
+    fi
+    removed=$(awk '$1 == "Remv" { print $2 }' "$scratch/simulated" | tr '\n' ' ')
+    if [ -n "$removed" ]; then
+      echo "$who: installing the build dependencies would remove ${removed% }; not done" >&2
+      exit 1
+    fi
+    echo "$who: installing the build dependencies of debian/control: $unmet"
+    if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+      build-dep -y -qq --no-install-recommends "${profile_option[@]}" "$dir" 2>&1 | tee "$scratch/apt.log"; then
+      if grep -qE 'Unable to fetch|Failed to fetch|held broken packages' "$scratch/apt.log"; then
+        echo "$who: $system's archive cannot install these packages together right now" >&2
+        echo "$who: (a transition in Debian testing does that for a while); try again later" >&2
+        exit 75
+      fi
+      exit 1
+    fi
+  )
 }

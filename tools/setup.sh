@@ -51,26 +51,17 @@ esac
 # What each mode needs: "name[|alternative...][>=minimum version]", then what
 # it is for. The first alternative already installed, else the first the
 # archive offers, is taken.
+# What the build needs is debian/control's Build-Depends, installed first
+# (without the build-time tests' packages for --run). These lists add what
+# running the program and the whole test suite need beyond them.
 run_requirements=(
   "build-essential" "the C++ compiler"
-  "cmake>=3.25" "the build"
-  "ninja-build" "the build"
-  "pkg-config" "the build"
-  "git" "the build (the package's maintainer and time stamp)"
-  "file" "cpack, which works out the package's library dependencies"
-  "qt6-base-dev>=6.4" "Qt 6 Widgets, the window program's toolkit"
-  "qt6-base-dev-tools>=6.4" "Qt's code generators (moc, rcc)"
-  "libgl-dev" "Qt's OpenGL headers"
-  "libxcb1-dev" "reading the desktop's resolution on X11"
-  "libjpeg-dev" "decoding the window's four pictures"
   "fonts-dejavu-core" "the window's base face"
   "qt6-translations-l10n" "Qt's own texts in French (menus, buttons)"
   "qt6-wayland" "opening the window on Wayland"
 )
 test_requirements=(
-  "libgtest-dev" "the unit tests"
   "libbenchmark-dev" "the benchmarks"
-  "xvfb" "the real window on an X server"
   "xauth" "the real window on an X server"
   "xdotool" "typing and clicking in the real window"
   "x11-utils" "reading the real window's geometry (xwininfo, xprop)"
@@ -86,18 +77,13 @@ test_requirements=(
   "locales" "the decimal mark tests' system locales"
   "clang" "the fuzzing and sanitizer builds"
   "libclang-rt-dev|libclang-rt-14-dev" "Clang's sanitizer and libFuzzer run-times"
-  "desktop-file-utils" "checking the menu entry"
-  "appstream" "checking the metainfo"
-  "dpkg-dev" "building the Debian package"
-  "fakeroot" "building the Debian package"
-  "groff-base" "checking the manual pages"
-  "lintian" "checking the Debian package"
+  "dpkg-dev" "building the Debian source package"
   "clang-format" "the format check"
   "at-spi2-core" "the accessibility tests"
   "dbus-x11" "the accessibility tests (dbus-launch)"
   "libglib2.0-bin" "the accessibility tests (gdbus)"
   "valgrind" "the instruction counts of the benchmarks"
-  "debootstrap" "tools/test-in-root.sh, the test command on another release"
+  "debootstrap" "tools/test-in-root.sh and tools/package-in-root.sh, fresh roots of other releases"
 )
 
 requirements=("${run_requirements[@]}")
@@ -106,6 +92,8 @@ if [ "$mode" = test ]; then requirements+=("${test_requirements[@]}"); fi
 # which conflicts with Debian's npm package.
 if ! command -v npm >/dev/null 2>&1; then requirements+=("npm" "fetching the caption face"); fi
 
+if [ "$mode" = run ]; then profiles=nocheck; else profiles=""; fi
+install_build_dependencies setup "$system" "$here" "$profiles" || exit $?
 install_requirements setup "$system" "${requirements[@]}" || exit $?
 
 # The decimal mark tests read the real system locales; the locale matrix starts
@@ -133,31 +121,24 @@ if [ "$mode" = test ]; then
 fi
 
 # Orbitron Bold (SIL Open Font License) for the captions, from one exact
-# release, checked against the digest of the file that release holds: a
-# change upstream must not change the program unnoticed. Never committed; the
-# build embeds it when present and uses a substitute face without it.
+# release, both files checked against third_party/fonts/SHA256SUMS: a change
+# upstream must not change the program unnoticed. Never committed; the build
+# embeds it when present and uses a substitute face without it.
 face_package=@expo-google-fonts/orbitron@0.4.2
-face_sha256=69403fffca24d8e5d3c588f89fdc832ed75b9e9d3176850b96ce23b27aeebbb2
 font_dir="$here/third_party/fonts"
-font="$font_dir/Orbitron_700Bold.ttf"
-if [ -s "$font" ] && ! echo "$face_sha256  $font" | sha256sum -c --status; then
-  echo "setup: $font is not the pinned caption face (SHA-256 differs); replacing it" >&2
-  rm -f "$font"
-fi
-if [ ! -s "$font" ]; then
+face_files=(Orbitron_700Bold.ttf LICENSE_FONT)
+face_in_place() { (cd "$1" && sha256sum -c --status --strict "$font_dir/SHA256SUMS") 2>/dev/null; }
+if ! face_in_place "$font_dir"; then
   tmp=$(mktemp -d)
   if (cd "$tmp" && npm pack --silent "$face_package" >/dev/null 2>&1) &&
-    tar -xzf "$tmp"/*.tgz -C "$tmp" && [ -f "$tmp/package/700Bold/Orbitron_700Bold.ttf" ]; then
-    src=$tmp/package/700Bold/Orbitron_700Bold.ttf
-    got=$(sha256sum "$src" | cut -d' ' -f1)
-    if [ "$got" = "$face_sha256" ]; then
-      mkdir -p "$font_dir"
-      cp "$tmp"/package/LICENSE* "$font_dir/"
-      cp "$src" "$font"
+    tar -xzf "$tmp"/*.tgz -C "$tmp" && mkdir "$tmp/face" &&
+    cp "$tmp/package/700Bold/Orbitron_700Bold.ttf" "$tmp/package/LICENSE_FONT" "$tmp/face/"; then
+    if face_in_place "$tmp/face"; then
+      for f in "${face_files[@]}"; do cp "$tmp/face/$f" "$font_dir/$f"; done
     else
-      echo "setup: the caption face in $face_package has SHA-256 $got," >&2
-      echo "setup: not the pinned $face_sha256; it is NOT installed and the" >&2
-      echo "setup: captions will use a substitute face" >&2
+      echo "setup: the caption face in $face_package is not the one third_party/fonts/SHA256SUMS" >&2
+      echo "setup: pins; it is NOT installed and the captions will use a substitute face" >&2
+      (cd "$tmp/face" && sha256sum "${face_files[@]}") | sed 's/^/setup:   /' >&2
     fi
   else
     echo "setup: $face_package could not be fetched; the captions will use a substitute face" >&2

@@ -20,12 +20,10 @@ required=(
   bin/bilan-calcul
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
-  share/man/man1/bilan.1.gz
-  share/man/man1/bilan-calcul.1.gz
-  share/man/fr/man1/bilan.1.gz
-  share/man/fr/man1/bilan-calcul.1.gz
-  share/doc/bilan/copyright
-  share/doc/bilan/changelog.gz
+  share/man/man1/bilan.1
+  share/man/man1/bilan-calcul.1
+  share/man/fr/man1/bilan.1
+  share/man/fr/man1/bilan-calcul.1
 )
 for size in 16 22 24 32 48 64 128; do
   required+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -39,7 +37,7 @@ done
 
 # Nothing anywhere else: a stray install rule (a test program, a library, a
 # header) must not slip into the package.
-allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/(fr/)?man1/[^/]+\.1\.gz|share/doc/bilan/(copyright|changelog\.gz)|share/lintian/overrides/bilan)$'
+allowed='^(bin/bilan|bin/bilan-calcul|share/applications/[^/]+\.desktop|share/metainfo/[^/]+\.metainfo\.xml|share/icons/hicolor/[0-9]+x[0-9]+/apps/[^/]+\.png|share/man/(fr/)?man1/[^/]+\.1)$'
 while IFS= read -r f; do
   [[ $f =~ $allowed ]] || fail "unexpected installed file $f"
 done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -114,19 +112,13 @@ fi
 for page in bilan bilan-calcul; do
   for dir_and_heading in man1:NAME fr/man1:NOM; do
     dir=${dir_and_heading%%:*}
-    file=$prefix/share/man/$dir/$page.1.gz
+    file=$prefix/share/man/$dir/$page.1
     [ -f "$file" ] || continue
-    warnings=$(zcat "$file" | groff -k -man -Tutf8 -ww -z 2>&1) || fail "groff fails on $dir/$page.1"
+    warnings=$(groff -k -man -Tutf8 -ww -z "$file" 2>&1) || fail "groff fails on $dir/$page.1"
     [ -z "$warnings" ] || fail "groff warns on $dir/$page.1: $warnings"
-    zcat "$file" | grep -q "^\.SH ${dir_and_heading#*:}\$" || fail "$dir/$page.1 has no ${dir_and_heading#*:} section"
+    grep -q "^\.SH ${dir_and_heading#*:}\$" "$file" || fail "$dir/$page.1 has no ${dir_and_heading#*:} section"
   done
 done
-# Every gzip file is made without name or time stamp (byte 3 holds the flags,
-# bytes 4-7 the time), as a reproducible package needs.
-while IFS= read -r f; do
-  header=$(od -An -tx1 -j3 -N5 "$f" | tr -d ' \n')
-  [ "$header" = 0000000000 ] || fail "$f carries a name or time stamp (header $header)"
-done < <(find "$prefix" -name '*.gz')
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; installed files:" >&2
