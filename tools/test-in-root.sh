@@ -5,7 +5,7 @@
 # normal install has), clones the committed HEAD of this checkout into it and
 # runs the command there, from the set-up on.
 #
-#   tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid [COMMAND...]
+#   tools/test-in-root.sh [--arch ARCH] [--bare DIR] bookworm|trixie|forky|sid [COMMAND...]
 #
 # COMMAND, run from the checkout in place of ./tools/test.sh, is another of
 # the project's commands that begins with the set-up: tools/cross.sh ARCH
@@ -14,7 +14,9 @@
 # forky is Debian testing, sid unstable; a debootstrap too old to know a
 # release makes it with its sid script. --arch makes a root of another
 # architecture (arm64), run under qemu-user through binfmt_misc: slow, since
-# every program in it is emulated.
+# every program in it is emulated. --bare leaves the set-up out (COMMAND
+# starts from the minimal root) and copies the files of DIR to /root/input in
+# the root first: tools/package-in-root.sh gives it the source package.
 #
 # The root goes to ${BILAN_ROOTS:-/var/tmp/bilan-roots}/RELEASE (RELEASE-ARCH
 # with --arch), is replaced on every run and stays after it for a look at its
@@ -28,17 +30,28 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: tools/test-in-root.sh [--arch ARCH] bookworm|trixie|forky|sid [COMMAND...]" >&2
+  echo "usage: tools/test-in-root.sh [--arch ARCH] [--bare DIR] bookworm|trixie|forky|sid [COMMAND...]" >&2
   exit 2
 }
 given=("$@")
 host_arch=$(dpkg --print-architecture)
 arch=$host_arch
-if [ "${1:-}" = --arch ]; then
-  [ $# -ge 2 ] || usage
-  arch=$2
-  shift 2
-fi
+bare=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --arch)
+      [ $# -ge 2 ] || usage
+      arch=$2
+      shift 2
+      ;;
+    --bare)
+      [ $# -ge 2 ] && [ -d "$2" ] || usage
+      bare=$(cd "$2" && pwd)
+      shift 2
+      ;;
+    *) break ;;
+  esac
+done
 release=${1:-}
 case "$release" in
   bookworm | trixie | forky | sid) ;;
@@ -187,6 +200,20 @@ in_root() {
     bash -c "cd /root/bilan && $1" &
   wait $!
 }
+
+if [ -n "$bare" ]; then
+  mkdir -p "$root/root/input"
+  cp -a "$bare"/. "$root/root/input/"
+  status=0
+  (
+    in_root "$command" 2>&1 | tee "$log"
+    exit "${PIPESTATUS[0]}"
+  ) &
+  wait $! || status=$?
+  echo "test-in-root: Debian $release ($arch): $command exited with $status after" \
+    "$((($(date +%s) - began) / 60)) min $((($(date +%s) - began) % 60)) s"
+  exit "$status"
+fi
 
 # The set-up on its own first, to time it; the test command's own set-up
 # then finds everything in place.

@@ -1,26 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder, checks its control data and
-# file list, unpacks it into a scratch root and runs the calculation from there.
-# Usage: check_debian_package.sh <build folder> [architecture]
-# The architecture is the package's, dpkg's name for it; by default this
-# machine's (a cross build names its target).
+# Checks a built Debian package of Bilan: its control data and file list, the
+# copyright and changelog it carries, and the calculation run from the package
+# unpacked into a scratch root.
+# Usage: check_debian_package.sh DEB
 set -euo pipefail
-build=$1
-arch=${2:-$(dpkg --print-architecture)}
+deb=$1
+arch=$(dpkg-deb -f "$deb" Architecture)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; exit 1; }
-shopt -s nullglob
-debs=("$scratch"/out/bilan_*.deb)
-[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one bilan_*.deb, found ${#debs[@]}" >&2; exit 1; }
-deb=${debs[0]}
-
 [ "$(dpkg-deb -f "$deb" Package)" = bilan ] || fail "package name is not bilan"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "wrong architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed by dpkg-shlibdeps from the executables, so these name real packages.
@@ -44,7 +35,7 @@ while IFS= read -r path; do
 done <"$scratch/files"
 for f in ./usr/bin/bilan ./usr/bin/bilan-calcul ./usr/share/applications/fr.bilan.Bilan.desktop \
   ./usr/share/icons/hicolor/128x128/apps/fr.bilan.Bilan.png ./usr/share/man/man1/bilan.1.gz \
-  ./usr/share/man/fr/man1/bilan.1.gz ./usr/share/doc/bilan/copyright ./usr/share/doc/bilan/changelog.gz; do
+  ./usr/share/man/fr/man1/bilan.1.gz ./usr/share/doc/bilan/copyright ./usr/share/doc/bilan/changelog.Debian.gz; do
   grep -qx -- "$f" "$scratch/files" || fail "package lacks $f"
 done
 
@@ -57,12 +48,12 @@ copyright=$root/usr/share/doc/bilan/copyright
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
 grep -qx 'License: GPL-3+' "$copyright" || fail "copyright gives no GPL-3+ licence"
-# Qt keeps resource names in UTF-16 (big-endian).
-if strings -e b "$root/usr/bin/bilan" | grep -q 'Orbitron_700Bold'; then
-  grep -qx 'License: OFL-1.1' "$copyright" || fail "the caption face is embedded without its licence"
-fi
+# The caption face is embedded (Qt keeps resource names in UTF-16,
+# big-endian), and its licence travels with it.
+strings -e b "$root/usr/bin/bilan" | grep -q 'Orbitron_700Bold' || fail "the caption face is not embedded"
+grep -qx 'License: OFL-1.1' "$copyright" || fail "the copyright file lacks the caption face's licence"
 # The changelog's latest entry is this version.
-zcat "$root/usr/share/doc/bilan/changelog.gz" | head -n 1 |
+zcat "$root/usr/share/doc/bilan/changelog.Debian.gz" | head -n 1 |
   grep -q "^bilan ($(dpkg-deb -f "$deb" Version)) " || fail "changelog's latest entry is not this version"
 
 # Run the companion from the unpacked package, with the system's libraries.

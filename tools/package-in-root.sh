@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The clean build of the Debian package, in one command: makes the source
+# package of the committed HEAD here (tools/source-package.sh), then in a
+# fresh minimal root of RELEASE (tools/test-in-root.sh --bare) builds it with
+# only build-essential and its Build-Depends, runs lintian --pedantic on the
+# .changes, installs the .deb with apt, runs autopkgtest and reprotest
+# (tools/package-check.sh).
+#
+#   tools/package-in-root.sh bookworm|trixie|forky|sid
+#
+# Exit status: tools/package-check.sh's; 75 when the archive could not give
+# the packages. Needs root (sudo otherwise), debootstrap and dpkg-dev.
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: tools/package-in-root.sh bookworm|trixie|forky|sid" >&2; exit 2; }
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source_package=$(mktemp -d)
+trap 'rm -rf "$source_package"' EXIT
+bash "$here/tools/source-package.sh" "$source_package"
+chmod -R a+rX "$source_package"
+bash "$here/tools/test-in-root.sh" --bare "$source_package" "$1" bash tools/package-check.sh /root/input
