@@ -19,7 +19,9 @@
 #                                   against the cross compiler's own C library,
 #                                   so no package of ARCH is installed at all
 #   tools/cross.sh ARCH --install-root
-#                                   the package of ARCH installed with apt in an
+#                                   the package of ARCH, cross-built from the
+#                                   source package by dpkg-buildpackage -a ARCH
+#                                   -Pcross,nocheck, installed with apt in an
 #                                   emulated root of ARCH (made once with
 #                                   debootstrap under ${BILAN_CROSS_ROOTS:-/var/tmp/cross-roots},
 #                                   kept for the next run), and bilan-calcul run there
@@ -114,6 +116,51 @@ if [ -n "$qemu" ]; then
   [ -e "/proc/sys/fs/binfmt_misc/$qemu" ] || "${as_root[@]}" update-binfmts --enable "$qemu"
 fi
 
+if [ "$mode" = root ]; then
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  root=${BILAN_CROSS_ROOTS:-/var/tmp/cross-roots}/$release-$arch
+  # The package as Debian cross-builds it: from the source package, with the
+  # Build-Depends of $arch (the build machine's where marked :native) and
+  # the cross and nocheck profiles.
+  work=${BILAN_CROSS_BUILD:-build-$arch-package}
+  rm -rf "$work" && mkdir -p "$work"
+  bash tools/source-package.sh "$work/source" >/dev/null
+  dpkg-source -x "$work"/source/bilan_*.dsc "$work/bilan" >/dev/null
+  say "apt-get build-dep -a $arch -Pcross,nocheck"
+  (cd "$work/bilan" && "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    build-dep -y -qq --no-install-recommends -a "$arch" -P cross,nocheck . >"$work/build-dep.log" 2>&1) ||
+    { tail -n 20 "$work/build-dep.log"; exit 1; }
+  say "dpkg-buildpackage -a $arch -Pcross,nocheck"
+  (cd "$work/bilan" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -a "$arch" -Pcross,nocheck \
+    -b -us -uc >"$work/build.log" 2>&1) || { tail -n 40 "$work/build.log"; exit 1; }
+  deb=$(ls "$work"/bilan_*_"$arch".deb)
+  say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Architecture), $(grep -cE 'warning:' "$work/build.log" || true) warnings"
+  # debootstrap removes its own folder in the root when it has finished.
+  if [ ! -x "$root/usr/bin/apt-get" ] || [ -d "$root/debootstrap" ]; then
+    say "making a $arch $release root in $root (emulated: several minutes)"
+    "${as_root[@]}" rm -rf "$root"
+    "${as_root[@]}" mkdir -p "$(dirname "$root")"
+    "${as_root[@]}" debootstrap --arch="$arch" --variant=minbase "$release" "$root" \
+      http://deb.debian.org/debian >"$root.debootstrap.log" 2>&1 ||
+      { tail -n 20 "$root.debootstrap.log"; exit 1; }
+  fi
+  "${as_root[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
+  "${as_root[@]}" cp "$deb" "$root/tmp/"
+  "${as_root[@]}" mount -t proc proc "$root/proc"
+  trap '"${as_root[@]}" umount "$root/proc"' EXIT
+  say "apt-get install ./$(basename "$deb") in the $arch root"
+  "${as_root[@]}" chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c \
+    "apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/tmp/apt.log 2>&1 || { tail -n 20 /tmp/apt.log; exit 1; }"
+  "${as_root[@]}" chroot "$root" dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' bilan
+  "${as_root[@]}" chroot "$root" uname -m
+  expected=$'749.5\n17988\n6565620\n6.56562'
+  got=$("${as_root[@]}" chroot "$root" env LC_ALL=C.UTF-8 bilan-calcul 1000 250.5)
+  echo "$got"
+  [ "$got" = "$expected" ] || { echo "cross $arch: bilan-calcul printed other results" >&2; exit 1; }
+  say "the package installs and computes in the $arch root"
+  exit 0
+fi
+
 jobs=2
 if [ "$mode" = core ]; then
   build=${BILAN_CROSS_BUILD:-build-$arch-core}
@@ -188,38 +235,6 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}" 2>&1 | tee "$build/bu
 warnings=$(grep -cE 'warning:|^CMake Warning' "$build/build.log" || true)
 say "built, $warnings warnings"
 [ "$warnings" = 0 ] || { grep -E 'warning:|^CMake Warning' "$build/build.log"; exit 1; }
-
-if [ "$mode" = root ]; then
-  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  root=${BILAN_CROSS_ROOTS:-/var/tmp/cross-roots}/$release-$arch
-  rm -rf "$build/packages"
-  (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
-  deb=$(ls "$build"/packages/bilan_*_"$arch".deb)
-  # debootstrap removes its own folder in the root when it has finished.
-  if [ ! -x "$root/usr/bin/apt-get" ] || [ -d "$root/debootstrap" ]; then
-    say "making a $arch $release root in $root (emulated: several minutes)"
-    "${as_root[@]}" rm -rf "$root"
-    "${as_root[@]}" mkdir -p "$(dirname "$root")"
-    "${as_root[@]}" debootstrap --arch="$arch" --variant=minbase "$release" "$root" \
-      http://deb.debian.org/debian >"$root.debootstrap.log" 2>&1 ||
-      { tail -n 20 "$root.debootstrap.log"; exit 1; }
-  fi
-  "${as_root[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
-  "${as_root[@]}" cp "$deb" "$root/tmp/"
-  "${as_root[@]}" mount -t proc proc "$root/proc"
-  trap '"${as_root[@]}" umount "$root/proc"' EXIT
-  say "apt-get install ./$(basename "$deb") in the $arch root"
-  "${as_root[@]}" chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -c \
-    "apt-get update -qq && apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/tmp/apt.log 2>&1 || { tail -n 20 /tmp/apt.log; exit 1; }"
-  "${as_root[@]}" chroot "$root" dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' bilan
-  "${as_root[@]}" chroot "$root" uname -m
-  expected=$'749.5\n17988\n6565620\n6.56562'
-  got=$("${as_root[@]}" chroot "$root" env LC_ALL=C.UTF-8 bilan-calcul 1000 250.5)
-  echo "$got"
-  [ "$got" = "$expected" ] || { echo "cross $arch: bilan-calcul printed other results" >&2; exit 1; }
-  say "the package installs and computes in the $arch root"
-  exit 0
-fi
 
 # The reference: bilan-calcul of this machine, and the comparer; one build
 # for every architecture.
