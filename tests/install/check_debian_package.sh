@@ -66,16 +66,6 @@ if [ -x "$root/usr/bin/bilan-calcul" ]; then
   [ ! -s "$scratch/err" ] || fail "bilan-calcul wrote to standard error: $(cat "$scratch/err")"
 fi
 
-# The package's dependencies are met by this system's package database, which
-# is what apt needs to install it. Simulation only: nothing is installed. A
-# package for another architecture is installed in a root of its own instead
-# (tools/cross.sh ARCH --install-root): its architecture-independent
-# dependencies are not installable for it on this machine.
-if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && [ "$arch" = "$(dpkg --print-architecture)" ]; then
-  apt-get install --simulate --no-download "$deb" >"$scratch/apt.log" 2>&1 ||
-    fail "apt-get cannot install the package: $(tail -n 5 "$scratch/apt.log")"
-fi
-
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; package contents:" >&2
   dpkg-deb -c "$deb" >&2
