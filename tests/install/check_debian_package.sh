@@ -43,7 +43,7 @@ root=$scratch/root
 dpkg -x "$deb" "$root"
 
 # The copyright file is machine-readable and gives the program's licence (and
-# the embedded caption face's, when it is embedded).
+# the embedded caption face's).
 copyright=$root/usr/share/doc/bilan/copyright
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
