@@ -102,7 +102,8 @@ if [ "$mode" = test ]; then
   need_locales=()
   for l in $({ printf "%s\n" fr_FR.UTF-8 en_US.UTF-8; bash "$here/tools/toolkit-locales.sh"; } | sort -u); do
     short=$(echo "$l" | sed 's/UTF-8/utf8/')
-    if ! locale -a 2>/dev/null | grep -qx "$short"; then need_locales+=("$l"); fi
+    # The whole list is read: an early grep exit would fail the pipe (SIGPIPE).
+    if ! locale -a 2>/dev/null | grep -x "$short" >/dev/null; then need_locales+=("$l"); fi
   done
   if [ ${#need_locales[@]} -gt 0 ]; then
     if [ -e /etc/locale.gen ] || [ ! -d /var/lib/locales/supported.d ]; then

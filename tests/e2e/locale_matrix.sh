@@ -175,7 +175,9 @@ for row in "${rows[@]}"; do
   (
     set -e
     if [ "$locale" != "$unknown_locale" ] && [ "$locale" != C.UTF-8 ]; then
-      locale -a | grep -qx "${locale/UTF-8/utf8}" || fail "locale $locale is not generated (tools/setup.sh --test)"
+      # grep reads the whole list (locales-all makes it long): stopping early
+      # would end locale -a by SIGPIPE, a failure under pipefail.
+      locale -a | grep -x "${locale/UTF-8/utf8}" >/dev/null || fail "locale $locale is not generated (tools/setup.sh --test)"
     fi
     check_locale "$locale" "$direction"
   )
