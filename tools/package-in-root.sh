@@ -7,14 +7,26 @@
 # (tools/package-check.sh).
 #
 #   tools/package-in-root.sh bookworm|trixie|forky|sid
+#   tools/package-in-root.sh --cross "ARCH..." bookworm|trixie|forky|sid
+#
+# --cross cross-builds the package for each ARCH instead, as Debian's cross
+# builds do (tools/cross-package-check.sh).
 #
 # Exit status: tools/package-check.sh's; 75 when the archive could not give
 # the packages. Needs root (sudo otherwise), debootstrap and dpkg-dev.
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: tools/package-in-root.sh bookworm|trixie|forky|sid" >&2; exit 2; }
+usage() { echo "usage: tools/package-in-root.sh [--cross \"ARCH...\"] bookworm|trixie|forky|sid" >&2; exit 2; }
+check=(bash tools/package-check.sh /root/input)
+if [ "${1:-}" = --cross ]; then
+  [ $# -ge 2 ] || usage
+  read -r -a archs <<<"$2"
+  check=(bash tools/cross-package-check.sh /root/input "${archs[@]}")
+  shift 2
+fi
+[ $# -eq 1 ] || usage
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source_package=$(mktemp -d)
 trap 'rm -rf "$source_package"' EXIT
 bash "$here/tools/source-package.sh" "$source_package"
 chmod -R a+rX "$source_package"
-bash "$here/tools/test-in-root.sh" --bare "$source_package" "$1" bash tools/package-check.sh /root/input
+bash "$here/tools/test-in-root.sh" --bare "$source_package" "$1" "${check[@]}"
