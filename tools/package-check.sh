@@ -88,7 +88,7 @@ apt_install autopkgtest
 autopkgtest_status=0
 autopkgtest --output-dir "$work/autopkgtest" "$deb" "$work/bilan" -- null >"$work/autopkgtest.log" 2>&1 ||
   autopkgtest_status=$?
-sed -n '/^autopkgtest .*: @@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
+sed -n '/@@@@@@@@ summary/,/^autopkgtest /p' "$work/autopkgtest.log" | grep -v '^autopkgtest '
 if [ "$autopkgtest_status" -ne 0 ]; then
   tail -n 60 "$work/autopkgtest.log"
   say "FAIL: autopkgtest exited with $autopkgtest_status"
