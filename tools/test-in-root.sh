@@ -153,12 +153,15 @@ wait "$debootstrap_pid" || {
   exit 75
 }
 debootstrap_pid=
-# Unstable has neither an -updates nor a -security suite.
+# Unstable has neither an -updates nor a -security suite. A mirror that
+# carries the security updates of some architectures only leaves the others
+# uninstallable beside the native packages: BILAN_ROOT_SECURITY=no leaves
+# the -security suite out, for the cross builds of those architectures.
 {
   echo "deb $mirror $release main"
   if [ "$release" != sid ]; then
     echo "deb $mirror $release-updates main"
-    echo "deb $security_mirror $release-security main"
+    [ "${BILAN_ROOT_SECURITY:-yes}" = no ] || echo "deb $security_mirror $release-security main"
   fi
 } >"$root/etc/apt/sources.list"
 # The root reaches the archive as this machine does: its proxy, and whether it
