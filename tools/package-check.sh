@@ -5,12 +5,16 @@
 # home; then lintian --pedantic on the result, the package's own checks, apt
 # installing it, autopkgtest against the installed package and reprotest.
 #
-#   tools/package-check.sh SOURCE_DIR
+#   tools/package-check.sh SOURCE_DIR [--no-reprotest]
 #
+# --no-reprotest leaves the two reproducibility builds out (an emulated root,
+# where each build takes long).
 # Exit status 0 when every step passed; 75 when the archive could not give
 # the packages (Debian testing during a transition).
 set -euo pipefail
 source_dir=$1
+reprotest=yes
+[ "${2:-}" != --no-reprotest ] || reprotest=no
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=/var/tmp/package-check
 export DEBIAN_FRONTEND=noninteractive
@@ -98,6 +102,10 @@ fi
 # Two builds under different conditions (time, build path, locale, time
 # zone, umask, environment, kernel name, CPU count, home), compared byte for
 # byte. The build-time tests ran above; here only the package is made.
+if [ "$reprotest" = no ]; then
+  say "all steps but reprotest passed in $(since "$began")"
+  exit 0
+fi
 apt_install reprotest faketime
 (cd "$work/bilan" && debian/rules clean >/dev/null 2>&1)
 reprotest_began=$(date +%s)

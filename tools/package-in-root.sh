@@ -8,25 +8,36 @@
 #
 #   tools/package-in-root.sh bookworm|trixie|forky|sid
 #   tools/package-in-root.sh --cross "ARCH..." bookworm|trixie|forky|sid
+#   tools/package-in-root.sh --arch ARCH bookworm|trixie|forky|sid
 #
 # --cross cross-builds the package for each ARCH instead, as Debian's cross
-# builds do (tools/cross-package-check.sh).
+# builds do (tools/cross-package-check.sh). --arch builds it natively in an
+# emulated root of ARCH (qemu-user, slow), every step but reprotest.
 #
 # Exit status: tools/package-check.sh's; 75 when the archive could not give
 # the packages. Needs root (sudo otherwise), debootstrap and dpkg-dev.
 set -euo pipefail
-usage() { echo "usage: tools/package-in-root.sh [--cross \"ARCH...\"] bookworm|trixie|forky|sid" >&2; exit 2; }
+usage() { echo "usage: tools/package-in-root.sh [--cross \"ARCH...\" | --arch ARCH] bookworm|trixie|forky|sid" >&2; exit 2; }
 check=(bash tools/package-check.sh /root/input)
-if [ "${1:-}" = --cross ]; then
-  [ $# -ge 2 ] || usage
-  read -r -a archs <<<"$2"
-  check=(bash tools/cross-package-check.sh /root/input "${archs[@]}")
-  shift 2
-fi
+root_options=()
+case "${1:-}" in
+  --cross)
+    [ $# -ge 2 ] || usage
+    read -r -a archs <<<"$2"
+    check=(bash tools/cross-package-check.sh /root/input "${archs[@]}")
+    shift 2
+    ;;
+  --arch)
+    [ $# -ge 2 ] || usage
+    root_options=(--arch "$2")
+    check+=(--no-reprotest)
+    shift 2
+    ;;
+esac
 [ $# -eq 1 ] || usage
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source_package=$(mktemp -d)
 trap 'rm -rf "$source_package"' EXIT
 bash "$here/tools/source-package.sh" "$source_package"
 chmod -R a+rX "$source_package"
-bash "$here/tools/test-in-root.sh" --bare "$source_package" "$1" "${check[@]}"
+bash "$here/tools/test-in-root.sh" "${root_options[@]}" --bare "$source_package" "$1" "${check[@]}"
