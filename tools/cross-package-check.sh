@@ -3,7 +3,8 @@
 # it): cross-builds the source package in SOURCE_DIR for each ARCH as Debian
 # does, with apt-get build-dep -a ARCH -Pcross,nocheck and
 # dpkg-buildpackage -a ARCH -Pcross,nocheck, no emulator in the root, and
-# checks that each package holds programs of its architecture.
+# checks that each package holds programs of its architecture. The cross
+# compiler comes with crossbuild-essential-ARCH.
 #
 #   tools/cross-package-check.sh SOURCE_DIR ARCH...
 #
@@ -28,7 +29,10 @@ for arch in "$@"; do
   tree=$work/$arch/bilan
   mkdir -p "$work/$arch" && cp -a "$work/bilan" "$tree"
   began=$(date +%s)
-  if ! (cd "$tree" && apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq --no-install-recommends \
+  # The cross compiler is not a build dependency: a cross build brings it, as
+  # sbuild does.
+  if ! (apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "crossbuild-essential-$arch" &&
+    cd "$tree" && apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq --no-install-recommends \
     -a "$arch" -P cross,nocheck . >"$work/$arch/build-dep.log" 2>&1); then
     grep -E '^E: |^ ' "$work/$arch/build-dep.log" | head -n 8
     say "$arch: apt-get build-dep failed"

@@ -42,7 +42,9 @@ if [ "$release" = bookworm ]; then
     echo
     echo "  * Rebuild for bookworm-backports."
     echo
-    echo " -- $maintainer  $(dpkg-parsechangelog -l "$work/bilan/debian/changelog" -S Date)"
+    # A day after the entry it follows: a new entry needs a later date, and a
+    # fixed one keeps the source package the same from run to run.
+    echo " -- $maintainer  $(LC_ALL=C date -u -R -d "@$(($(dpkg-parsechangelog -l "$work/bilan/debian/changelog" -S Timestamp) + 86400))")"
     echo
     cat "$work/bilan/debian/changelog"
   } >"$work/changelog" && mv "$work/changelog" "$work/bilan/debian/changelog"
