@@ -33,7 +33,7 @@ for arch in "$@"; do
   # sbuild does.
   if ! (apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "crossbuild-essential-$arch" &&
     cd "$tree" && apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq --no-install-recommends \
-    -a "$arch" -P cross,nocheck . >"$work/$arch/build-dep.log" 2>&1); then
+    -a "$arch" -P cross,nocheck .) >"$work/$arch/build-dep.log" 2>&1; then
     grep -E '^E: |^ ' "$work/$arch/build-dep.log" | head -n 8
     say "$arch: apt-get build-dep failed"
     printf '%-9s %-7s\n' "$arch" build-dep >>"$work/table"
