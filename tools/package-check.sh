@@ -94,7 +94,7 @@ apt_install autopkgtest
 autopkgtest_status=0
 autopkgtest --output-dir "$work/autopkgtest" "$deb" "$work/bilan" -- null >"$work/autopkgtest.log" 2>&1 ||
   autopkgtest_status=$?
-sed -n '/@@@@@@@@ summary/,/^autopkgtest /p' "$work/autopkgtest.log" | grep -v '^autopkgtest '
+sed 's/^/autopkgtest: /' "$work/autopkgtest/summary" 2>/dev/null || true
 if [ "$autopkgtest_status" -ne 0 ]; then
   tail -n 60 "$work/autopkgtest.log"
   say "FAIL: autopkgtest exited with $autopkgtest_status"
