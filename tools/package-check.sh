@@ -57,12 +57,13 @@ before=$(dpkg-query -W | wc -l)
 build_depends=$(sed -n "/^Build-Depends:/,/^[A-Z]/p" "$work/bilan/debian/control" | grep -c "^ [a-z0-9]")
 say "Build-Depends: $build_depends entries; $(($(dpkg-query -W | wc -l) - before)) packages installed for them"
 
-# As a build daemon builds: another user than root, no home, no network use.
+# As a build daemon builds: another user than root, no home, and no network
+# at all (a network namespace of its own, with only the loopback device).
 id builder >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent builder
 chown -R builder "$work"
 build_began=$(date +%s)
 status=0
-su builder -s /bin/bash -c "cd $work/bilan && HOME=/nonexistent DEB_BUILD_OPTIONS=parallel=$(nproc) \
+unshare --net -- su builder -s /bin/bash -c "cd $work/bilan && HOME=/nonexistent DEB_BUILD_OPTIONS=parallel=$(nproc) \
   dpkg-buildpackage -us -uc" >"$work/build.log" 2>&1 || status=$?
 grep -E '^[0-9]+% tests passed|tests failed out of' "$work/build.log" || true
 if [ "$status" -ne 0 ]; then
