@@ -178,7 +178,6 @@ toolchain=$build/toolchain.cmake
   echo "set(CMAKE_SYSTEM_PROCESSOR $cpu)"
   echo "set(CMAKE_C_COMPILER $triplet-gcc)"
   echo "set(CMAKE_CXX_COMPILER $triplet-g++)"
-  echo "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE $arch)"
   if [ "$mode" = core ]; then
     # The cross compiler's own C library, in /usr/$triplet: its programs name
     # its loader and find its libraries there, wherever they run.
