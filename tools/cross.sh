@@ -124,6 +124,7 @@ if [ "$mode" = root ]; then
   # the cross and nocheck profiles.
   work=${BILAN_CROSS_BUILD:-build-$arch-package}
   rm -rf "$work" && mkdir -p "$work"
+  work=$(cd "$work" && pwd)
   bash tools/source-package.sh "$work/source" >/dev/null
   dpkg-source -x "$work"/source/bilan_*.dsc "$work/bilan" >/dev/null
   say "apt-get build-dep -a $arch -Pcross,nocheck"
