@@ -4,20 +4,32 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
-// Runs the tool; its exit status, or -1 when it did not end by itself.
+// Runs the tool; its exit status, or -1 when it could not start or did not
+// end by itself. (posix_spawn rather than QProcess, whose child start-up
+// qemu-user does not emulate, so that the test runs in an emulated root too.)
 int RunTool(const QStringList& arguments) {
-  QProcess tool;
-  tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  tool.start(QStringLiteral(BILAN_ICON_PIXELS_TOOL), arguments);
-  if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit) return -1;
-  return tool.exitCode();
+  std::vector<std::string> words{BILAN_ICON_PIXELS_TOOL};
+  for (const QString& argument : arguments) words.push_back(argument.toStdString());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace
