@@ -2,14 +2,14 @@
 // premultiplied pixels in the byte order it is asked for, whichever order the
 // machine running it has, and an order it does not know writes nothing.
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
