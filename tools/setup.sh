@@ -48,12 +48,11 @@ case "$verdict" in
     ;;
 esac
 
-# What each mode needs: "name[|alternative...][>=minimum version]", then what
-# it is for. The first alternative already installed, else the first the
-# archive offers, is taken.
 # What the build needs is debian/control's Build-Depends, installed first
 # (without the build-time tests' packages for --run). These lists add what
-# running the program and the whole test suite need beyond them.
+# running the program and the whole test suite need beyond them:
+# "name[|alternative...][>=minimum version]", then what it is for. The first
+# alternative already installed, else the first the archive offers, is taken.
 run_requirements=(
   "build-essential" "the C++ compiler"
   "fonts-dejavu-core" "the window's base face"
