@@ -204,15 +204,20 @@ in_root() {
   wait $!
 }
 
-if [ -n "$bare" ]; then
-  mkdir -p "$root/root/input"
-  cp -a "$bare"/. "$root/root/input/"
-  status=0
+# The command, its output also kept in the log; in the background, as above.
+run_command() {
   (
     in_root "$command" 2>&1 | tee "$log"
     exit "${PIPESTATUS[0]}"
   ) &
-  wait $! || status=$?
+  wait $!
+}
+
+if [ -n "$bare" ]; then
+  mkdir -p "$root/root/input"
+  cp -a "$bare"/. "$root/root/input/"
+  status=0
+  run_command || status=$?
   echo "test-in-root: Debian $release ($arch): $command exited with $status after" \
     "$((($(date +%s) - began) / 60)) min $((($(date +%s) - began) % 60)) s"
   exit "$status"
@@ -231,11 +236,7 @@ packages=$(chroot "$root" dpkg-query -W | wc -l)
 echo "test-in-root: set-up took $((set_up / 60)) min $((set_up % 60)) s; $packages packages in the root"
 
 status=0
-(
-  in_root "$command" 2>&1 | tee "$log"
-  exit "${PIPESTATUS[0]}"
-) &
-wait $! || status=$?
+run_command || status=$?
 result=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
 # What the compiler and CMake warned about: the build's part of the log,
 # before ctest's own output begins.

@@ -5,7 +5,6 @@
 # Usage: check_debian_package.sh DEB
 set -euo pipefail
 deb=$1
-arch=$(dpkg-deb -f "$deb" Architecture)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
